@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/loop/clock.h"
 #include "engine/loop/routine_scheduler.h"
+#include "engine/loop/screen.h"
 #include "engine/loop/world_module.h"
 #include "engine/math/random.h"
 
@@ -49,6 +50,7 @@ public:
     const Clock& GetClock() const { return clock_; }
     RoutineScheduler& Routines() { return *routines_; }
     Random& GetRandom() { return random_; }
+    Screen& GetScreen() { return screen_; }
 
     /// Class-wide state of a game type, created on first use and owned by this world.
     template <class T>
@@ -102,6 +104,7 @@ private:
     WorldOptions options_;
     Clock clock_;
     Random random_;
+    Screen screen_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::vector<std::unique_ptr<StaticsBase>> statics_;

@@ -1,0 +1,45 @@
+#pragma once
+// Mesh: triangle geometry kept on the CPU (drawn by the renderer, used by mesh colliders).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/math/bounds.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+class Mesh : public Asset {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    /// Three indices per triangle, clockwise seen from the front (left-handed).
+    std::vector<uint32_t> indices;
+
+    Bounds GetBounds() const { return bounds_; }
+    void RecalculateBounds();
+    /// Flat normals per vertex from the triangles (low-poly look: split vertices first).
+    void RecalculateNormals();
+    /// Bumps whenever geometry changes, so GPU copies and colliders can refresh.
+    uint64_t Version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+    /// Unit primitives centred on the origin.
+    static std::shared_ptr<Mesh> Cube();          // 1 x 1 x 1
+    static std::shared_ptr<Mesh> Sphere(int segments = 12);  // radius 0.5
+    static std::shared_ptr<Mesh> Capsule(int segments = 12); // radius 0.5, height 2, along Y
+    static std::shared_ptr<Mesh> Cylinder(int segments = 12);// radius 0.5, height 2, along Y
+    static std::shared_ptr<Mesh> Plane();         // 10 x 10 in XZ, facing +Y
+    static std::shared_ptr<Mesh> Quad();          // 1 x 1 in XY, facing -Z (towards a default camera)
+    /// The primitive of that name ("cube", "sphere", "capsule", "cylinder", "plane", "quad"), or null.
+    static std::shared_ptr<Mesh> Primitive(std::string_view name);
+
+private:
+    Bounds bounds_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine
