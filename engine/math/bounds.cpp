@@ -12,7 +12,9 @@ Bounds Bounds::FromMinMax(const Vec3& min, const Vec3& max) {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-void Bounds::Encapsulate(const Vec3& point) { *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+void Bounds::Encapsulate(const Vec3& point) {
+    *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
@@ -24,7 +26,8 @@ bool Bounds::Contains(const Vec3& point) const {
 }
 
 bool Bounds::Intersects(const Bounds& other) const {
-    return glm::all(glm::lessThanEqual(Min(), other.Max())) && glm::all(glm::greaterThanEqual(Max(), other.Min()));
+    return glm::all(glm::lessThanEqual(Min(), other.Max())) &&
+           glm::all(glm::greaterThanEqual(Max(), other.Min()));
 }
 
 bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
@@ -50,6 +53,8 @@ bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
     return true;
 }
 
-Vec3 Bounds::ClosestPoint(const Vec3& point) const { return glm::clamp(point, Min(), Max()); }
+Vec3 Bounds::ClosestPoint(const Vec3& point) const {
+    return glm::clamp(point, Min(), Max());
+}
 
 }  // namespace engine

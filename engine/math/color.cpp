@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Color Color::Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+Color Color::Lerp(const Color& a, const Color& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 Color Color::LerpUnclamped(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

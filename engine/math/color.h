@@ -53,12 +53,24 @@ inline const Color Color::Clear{0, 0, 0, 0};
 inline const Color Color::Yellow{1, 1, 0, 1};
 inline const Color Color::Gray{0.5f, 0.5f, 0.5f, 1};
 
-inline Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-inline Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+inline Color operator+(const Color& x, const Color& y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+inline Color operator-(const Color& x, const Color& y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
 /// Channel-wise product (tinting).
-inline Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-inline Color operator*(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-inline Color operator*(float s, const Color& c) { return c * s; }
-inline Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+inline Color operator*(const Color& x, const Color& y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+inline Color operator*(const Color& c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+inline Color operator*(float s, const Color& c) {
+    return c * s;
+}
+inline Color operator/(const Color& c, float s) {
+    return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
@@ -20,11 +22,14 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) { return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}}); }
+Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
 
 int Curve::AddKey(const Keyframe& key) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), key, ByTime);
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    auto inserted = keys_.insert(at, key);
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 float Curve::Evaluate(float t) const {

@@ -20,12 +20,18 @@ inline float Clamp(float value, float min, float max) {
     return value;
 }
 
-inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 /// Blend from a to b, t clamped to 0 … 1.
-inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline float Lerp(float a, float b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 /// Where `value` lies between a and b as 0 … 1 (clamped); 0 when a == b.
 inline float InverseLerp(float a, float b, float value) {
@@ -65,7 +71,9 @@ inline float DeltaAngle(float current, float target) {
 }
 
 /// Blend of angles (degrees) along the shortest turn, t clamped to 0 … 1.
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 /// Like MoveTowards for angles in degrees: turns the shortest way and stops on target.
 inline float MoveTowardsAngle(float current, float target, float maxDelta) {
@@ -87,7 +95,9 @@ inline float SmoothStep(float from, float to, float t) {
 }
 
 /// 1 for zero and positive values, -1 for negative ones.
-inline float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 /// One step of a critically damped spring from current towards target, as camera followers use.
 /// `velocity` (units per second) is the spring's state, kept by the caller between calls.

@@ -18,10 +18,14 @@ inline Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
 }
 
 /// m applied to a point (translation included) of an affine matrix.
-inline Vec3 TransformPoint(const Mat4& m, const Vec3& point) { return Vec3(m * Vec4(point, 1.0f)); }
+inline Vec3 TransformPoint(const Mat4& m, const Vec3& point) {
+    return Vec3(m * Vec4(point, 1.0f));
+}
 
 /// m applied to a direction (translation ignored).
-inline Vec3 TransformVector(const Mat4& m, const Vec3& vector) { return Vec3(m * Vec4(vector, 0.0f)); }
+inline Vec3 TransformVector(const Mat4& m, const Vec3& vector) {
+    return Vec3(m * Vec4(vector, 0.0f));
+}
 
 /// m applied to a point followed by the divide by w, for projection matrices; a point with w = 0
 /// (on the camera's plane) is returned undivided.

@@ -39,7 +39,9 @@ Quat Euler(const Vec3& degrees) {
     return Quat(yaw * pitch * roll);
 }
 
-Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 
 Vec3 EulerAngles(const Quat& q) {
     // R = Ry(yaw) Rx(pitch) Rz(roll) has forward column (cp sy, -sp, cp cy) and middle row
@@ -88,7 +90,8 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
         DVec3 pivot = glm::cross(a, DVec3(axis::Right));
         if (glm::length(pivot) <= 1e-3) pivot = glm::cross(a, DVec3(axis::Forward));
         pivot = glm::normalize(pivot);
-        return Quat(0.0f, static_cast<float>(pivot.x), static_cast<float>(pivot.y), static_cast<float>(pivot.z));
+        return Quat(0.0f, static_cast<float>(pivot.x), static_cast<float>(pivot.y),
+                    static_cast<float>(pivot.z));
     }
     // Half-way quaternion: (1 + cos θ, sin θ · axis) normalises to (cos θ/2, sin θ/2 · axis).
     DVec3 c = glm::cross(a, b);
@@ -108,7 +111,9 @@ float Angle(const Quat& a, const Quat& b) {
     return 2.0f * std::atan2(vectorLength, std::fabs(rel.w)) * kRad2Deg;
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
     Quat qa = glm::normalize(a);
@@ -121,7 +126,8 @@ Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
     if (cosAngle > 0.9995f) return glm::normalize(qa * (1.0f - t) + qb * t);
     float angle = std::acos(cosAngle);
     float sinAngle = std::sin(angle);
-    return glm::normalize(qa * (std::sin((1.0f - t) * angle) / sinAngle) + qb * (std::sin(t * angle) / sinAngle));
+    return glm::normalize(qa * (std::sin((1.0f - t) * angle) / sinAngle) +
+                          qb * (std::sin(t * angle) / sinAngle));
 }
 
 Quat Lerp(const Quat& a, const Quat& b, float t) {
@@ -130,9 +136,17 @@ Quat Lerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(a * (1.0f - t) + qb * t);
 }
 
-Quat Inverse(const Quat& q) { return glm::inverse(q); }
-Vec3 Rotate(const Quat& q, const Vec3& v) { return q * v; }
-float Dot(const Quat& a, const Quat& b) { return glm::dot(a, b); }
-Quat Normalized(const Quat& q) { return glm::normalize(q); }
+Quat Inverse(const Quat& q) {
+    return glm::inverse(q);
+}
+Vec3 Rotate(const Quat& q, const Vec3& v) {
+    return q * v;
+}
+float Dot(const Quat& a, const Quat& b) {
+    return glm::dot(a, b);
+}
+Quat Normalized(const Quat& q) {
+    return glm::normalize(q);
+}
 
 }  // namespace engine

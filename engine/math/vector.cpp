@@ -52,16 +52,36 @@ V SmoothDampT(const V& current, const V& target, V& velocity, float smoothTime, 
 
 }  // namespace
 
-float Dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
-Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
-float Magnitude(const Vec3& v) { return glm::length(v); }
-float SqrMagnitude(const Vec3& v) { return glm::dot(v, v); }
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(b - a); }
-Vec3 Normalized(const Vec3& v) { return NormalizedT(v); }
-Vec3 Scale(const Vec3& a, const Vec3& b) { return a * b; }
-Vec3 ClampMagnitude(const Vec3& v, float maxLength) { return ClampMagnitudeT(v, maxLength); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+float Dot(const Vec3& a, const Vec3& b) {
+    return glm::dot(a, b);
+}
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return glm::cross(a, b);
+}
+float Magnitude(const Vec3& v) {
+    return glm::length(v);
+}
+float SqrMagnitude(const Vec3& v) {
+    return glm::dot(v, v);
+}
+float Distance(const Vec3& a, const Vec3& b) {
+    return glm::length(b - a);
+}
+Vec3 Normalized(const Vec3& v) {
+    return NormalizedT(v);
+}
+Vec3 Scale(const Vec3& a, const Vec3& b) {
+    return a * b;
+}
+Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
+    return ClampMagnitudeT(v, maxLength);
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
     return MoveTowardsT(current, target, maxDistance);
@@ -83,7 +103,9 @@ Vec3 Project(const Vec3& v, const Vec3& onNormal) {
     return onNormal * (glm::dot(v, onNormal) / sqr);
 }
 
-Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) { return v - Project(v, planeNormal); }
+Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vec3 Reflect(const Vec3& direction, const Vec3& normal) {
     return direction - 2.0f * glm::dot(normal, direction) * normal;
@@ -116,21 +138,41 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
     return SmoothDampT(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Dot(const Vec2& a, const Vec2& b) { return glm::dot(a, b); }
-float Magnitude(const Vec2& v) { return glm::length(v); }
-float SqrMagnitude(const Vec2& v) { return glm::dot(v, v); }
-float Distance(const Vec2& a, const Vec2& b) { return glm::length(b - a); }
-Vec2 Normalized(const Vec2& v) { return NormalizedT(v); }
-Vec2 Scale(const Vec2& a, const Vec2& b) { return a * b; }
-Vec2 ClampMagnitude(const Vec2& v, float maxLength) { return ClampMagnitudeT(v, maxLength); }
-Vec2 Lerp(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * Clamp01(t); }
-Vec2 LerpUnclamped(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
+float Dot(const Vec2& a, const Vec2& b) {
+    return glm::dot(a, b);
+}
+float Magnitude(const Vec2& v) {
+    return glm::length(v);
+}
+float SqrMagnitude(const Vec2& v) {
+    return glm::dot(v, v);
+}
+float Distance(const Vec2& a, const Vec2& b) {
+    return glm::length(b - a);
+}
+Vec2 Normalized(const Vec2& v) {
+    return NormalizedT(v);
+}
+Vec2 Scale(const Vec2& a, const Vec2& b) {
+    return a * b;
+}
+Vec2 ClampMagnitude(const Vec2& v, float maxLength) {
+    return ClampMagnitudeT(v, maxLength);
+}
+Vec2 Lerp(const Vec2& a, const Vec2& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec2 LerpUnclamped(const Vec2& a, const Vec2& b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec2 MoveTowards(const Vec2& current, const Vec2& target, float maxDistance) {
     return MoveTowardsT(current, target, maxDistance);
 }
 
-float Angle(const Vec2& from, const Vec2& to) { return std::fabs(SignedAngle(from, to)); }
+float Angle(const Vec2& from, const Vec2& to) {
+    return std::fabs(SignedAngle(from, to));
+}
 
 float SignedAngle(const Vec2& from, const Vec2& to) {
     if (glm::length(from) <= kVectorEpsilon || glm::length(to) <= kVectorEpsilon) return 0.0f;
