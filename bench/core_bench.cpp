@@ -4,7 +4,11 @@
 
 #include <memory>
 
+#include "engine/core/fields.h"
 #include "engine/core/scene.h"
+#include "engine/data/component_registry.h"
+#include "engine/data/copy.h"
+#include "engine/data/template.h"
 #include "engine/loop/routine.h"
 #include "engine/loop/world.h"
 
@@ -49,6 +53,65 @@ void BM_Routines_100kWaitFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_Routines_100kWaitFrame)->Unit(benchmark::kMillisecond);
+
+struct Linked : engine::Behaviour {
+    engine::Ref<engine::SceneObject> target;
+    float speed = 1;
+    int count = 3;
+    void Reflect(engine::Fields& f) override {
+        f("target", target);
+        f("speed", speed);
+        f("count", count);
+    }
+};
+struct Tinted : engine::Behaviour {
+    engine::Color color{1, 0.5f, 0.25f, 1};
+    engine::Vec3 offset{1, 2, 3};
+    void Reflect(engine::Fields& f) override {
+        f("color", color);
+        f("offset", offset);
+    }
+};
+struct Named : engine::Behaviour {
+    std::string label = "robot part";
+    bool flag = true;
+    void Reflect(engine::Fields& f) override {
+        f("label", label);
+        f("flag", flag);
+    }
+};
+
+// Copy of a template of 1,000 objects with 3 components each and 1,000 references inside it.
+void BM_CreateCopy_1kObjects(benchmark::State& state) {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Add<Linked>("Bench.Linked");
+    registry.Add<Tinted>("Bench.Tinted");
+    registry.Add<Named>("Bench.Named");
+    engine::World world;
+
+    auto root = engine::SceneObject::Create("Robots");
+    std::vector<engine::SceneObject*> objects{root.get()};
+    for (int i = 1; i < 1000; ++i) {
+        engine::SceneObject* parent = objects[(i - 1) / 10];  // ten children per object
+        auto child = engine::SceneObject::Create("Part");
+        objects.push_back(&parent->AdoptChild(std::move(child)));
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        // Transform + 3 components; one inner reference per object.
+        objects[i]->Add<Linked>().target = objects[(i * 7 + 3) % objects.size()];
+        objects[i]->Add<Tinted>();
+        objects[i]->Add<Named>();
+    }
+    auto source = std::make_shared<engine::Template>(std::move(root));
+    for (auto _ : state) {
+        engine::SceneObject& copy = engine::CreateCopy(*source, nullptr, {0, 0, 0}, engine::kIdentity);
+        state.PauseTiming();
+        engine::DestroyNow(copy);
+        world.RunFrame(0);  // frees the destroyed copy
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateCopy_1kObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -63,6 +63,7 @@ struct FieldTypeInfo {
     Object* (*refGet)(const void* field) = nullptr;
     bool (*refSet)(void* field, Object* object) = nullptr;
     Object* (*refFromObject)(SceneObject& object) = nullptr;
+    std::type_index refType = typeid(void);  // the referenced class, for messages
     // Asset: the asset class, and read/write of the held asset.
     std::type_index assetType = typeid(void);
     std::shared_ptr<Asset> (*assetGet)(const void* field) = nullptr;
@@ -152,6 +153,7 @@ const FieldTypeInfo& RefInfo() {
             *static_cast<Ref<T>*>(field) = typed;
             return true;
         };
+        i.refType = typeid(T);
         if constexpr (std::is_same_v<T, SceneObject>) {
             i.refFromObject = &RefFromObjectSelf;
         } else if constexpr (std::is_same_v<T, Transform>) {

@@ -53,6 +53,19 @@ SceneObject& Scene::Attach(std::unique_ptr<SceneObject> root, SceneObject* paren
     return ref;
 }
 
+void Scene::AttachRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+    std::vector<SceneObject*> attached;
+    for (auto& root : roots) {
+        assert(root && !root->scene_ && !root->parent_);
+        root->SetSceneRecursive(this);
+        root->transform_->ForceWorldDirty();
+        attached.push_back(root.get());
+        roots_.push_back(std::move(root));
+    }
+    structureDirty_ = true;
+    ActivateTrees(attached);
+}
+
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
     root->parent_ = nullptr;
     roots_.push_back(std::move(root));
@@ -127,8 +140,10 @@ void Scene::Activate(Behaviour& behaviour) {
     behaviour.OnActivate();
 }
 
-void Scene::ActivateTree(SceneObject& root) {
-    // Flags first, so that every object of the tree reads as active during the messages.
+void Scene::ActivateTree(SceneObject& root) { ActivateTrees({&root}); }
+
+void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
+    // Flags first, so that every object of the trees reads as active during the messages.
     std::vector<SceneObject*> changed;
     auto collect = [&](auto& self, SceneObject& object) -> void {
         if (!object.activeSelf_ || object.activeInScene_) return;
@@ -136,7 +151,7 @@ void Scene::ActivateTree(SceneObject& root) {
         changed.push_back(&object);
         for (const auto& child : object.children_) self(self, *child);
     };
-    collect(collect, root);
+    for (SceneObject* root : roots) collect(collect, *root);
     for (SceneObject* object : changed) {
         for (Behaviour* behaviour : BehavioursOf(*object)) {
             if (!object->IsAlive() || !object->activeInScene_) break;

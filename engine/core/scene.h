@@ -30,6 +30,9 @@ public:
     /// Puts a detached tree into the scene (under `parent`, or as a root) and starts its
     /// lifecycle: OnCreate/OnActivate run now for its active objects, in scene order.
     SceneObject& Attach(std::unique_ptr<SceneObject> root, SceneObject* parent = nullptr, bool keepWorldPose = false);
+    /// Puts several detached trees in as roots, in order, and starts their lifecycle together:
+    /// every object reads as active before the first OnCreate, so a file's objects find each other.
+    void AttachRoots(std::vector<std::unique_ptr<SceneObject>> roots);
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
 
     /// First component of T in scene order (base classes match) on an active object.
@@ -83,6 +86,7 @@ public:
     void AdoptRoot(std::unique_ptr<SceneObject> root);
     std::unique_ptr<SceneObject> ReleaseRoot(SceneObject& root);
     void ActivateTree(SceneObject& root);
+    void ActivateTrees(const std::vector<SceneObject*>& roots);
     void DeactivateTree(SceneObject& root);
 
 private:

@@ -1,0 +1,42 @@
+#pragma once
+// Command-line options of the sniper executable.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sniper::app {
+
+struct Options {
+    bool headless = false;
+    /// Frames to run; 0 = until the game quits (window) or the default headless length.
+    int frames = 0;
+    uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::string scene = "scenes/start.json";
+    bool checkContent = false;
+    /// Start at this level (1-based), -1 = from the stored progress.
+    int level = -1;
+    bool autoplay = false;
+    /// Levels the bot plays before the run ends (with --autoplay).
+    int levels = 1;
+    std::filesystem::path screenshot;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty: exit with `exitCode` after printing `message`
+    int exitCode = 0;
+    std::string message;
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+
+/// $XDG_DATA_HOME/sniper, else ~/.local/share/sniper, else ./sniper-data.
+std::filesystem::path DefaultDataDir();
+/// $SNIPER_CONTENT_DIR, else the content folder next to the build, else ./content.
+std::filesystem::path DefaultContentDir();
+
+}  // namespace sniper::app

@@ -1,0 +1,190 @@
+#include "engine/data/asset_store.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/data/scene_file.h"
+#include "engine/data/template.h"
+#include "engine/loop/world.h"
+
+namespace engine {
+
+namespace {
+
+struct AssetTables {
+    std::unordered_map<std::type_index, AssetLoader> loaders;
+    std::vector<std::pair<std::string, std::type_index>> folders;
+};
+
+AssetTables& Tables() {
+    // The data layer's own kinds are known from the start; other modules add theirs in their
+    // registration functions.
+    static AssetTables tables = [] {
+        AssetTables t;
+        t.loaders.emplace(typeid(Template), &LoadTemplateAsset);
+        t.folders.emplace_back("prefabs", typeid(Template));
+        t.folders.emplace_back("levels", typeid(Template));
+        return t;
+    }();
+    return tables;
+}
+
+std::filesystem::path DefaultContentDir() {
+    if (World* world = World::TryCurrent(); world && !world->Options().contentDir.empty()) {
+        return world->Options().contentDir;
+    }
+    if (const char* dir = std::getenv("SNIPER_CONTENT_DIR"); dir && *dir) return dir;
+    return "content";
+}
+
+std::string_view FolderOf(std::string_view path) {
+    size_t slash = path.find('/');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+}
+
+std::string ParseMessage(const std::exception& e) {
+    // Drop the library's "[json.exception.parse_error.101] " prefix.
+    std::string_view text = e.what();
+    if (!text.empty() && text.front() == '[') {
+        size_t end = text.find("] ");
+        if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+const std::filesystem::path& AssetStore::ContentDir() {
+    if (contentDir_.empty()) contentDir_ = DefaultContentDir();
+    return contentDir_;
+}
+
+std::optional<std::string> AssetStore::NormalizePath(std::string_view path) {
+    if (path.empty()) return std::nullopt;
+    std::filesystem::path p{std::string(path)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return std::nullopt;
+    p = p.lexically_normal();
+    if (p.empty() || *p.begin() == ".." || p == ".") return std::nullopt;
+    std::string normal = p.generic_string();
+    if (normal.ends_with('/')) return std::nullopt;
+    return normal;
+}
+
+bool AssetStore::ReadFile(std::string_view path, ContentFile& file, ContentErrors& errors) {
+    std::optional<std::string> normal = NormalizePath(path);
+    if (!normal) {
+        ReportContentError(errors, std::string(path), "", "not a path inside the content folder");
+        return false;
+    }
+    file.path = *normal;
+    file.filePath = ContentDir() / file.path;
+    file.json.reset();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file.filePath, ec)) {
+        ReportContentError(errors, file.path, "", "file not found");
+        return false;
+    }
+    std::ifstream in(file.filePath, std::ios::binary);
+    if (!in) {
+        ReportContentError(errors, file.path, "", "cannot read the file");
+        return false;
+    }
+    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (file.filePath.extension() == ".json") {
+        try {
+            file.json = Json::parse(file.bytes);
+        } catch (const Json::exception& e) {
+            ReportContentError(errors, file.path, "", "malformed JSON: " + ParseMessage(e));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> AssetStore::LoadAny(std::string_view path, std::type_index type,
+                                           ContentErrors& errors) {
+    std::optional<std::string> normal = NormalizePath(path);
+    if (!normal) {
+        ReportContentError(errors, std::string(path), "", "not a path inside the content folder");
+        return nullptr;
+    }
+    auto& tables = Tables();
+    auto loader = tables.loaders.find(type);
+    if (loader == tables.loaders.end()) {
+        if (auto folderType = ContentFolderType(FolderOf(*normal))) {
+            type = *folderType;
+            loader = tables.loaders.find(type);
+        }
+    }
+
+    auto key = std::make_pair(*normal, type);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        if (it->second.loading) {
+            ReportContentError(errors, *normal, "",
+                               "the file refers to itself (directly or through other files)");
+            return nullptr;
+        }
+        return it->second.asset;  // null for a cached failure: its errors were reported once
+    }
+    Entry& entry = cache_[key];
+    if (loader == tables.loaders.end()) {
+        ReportContentError(errors, *normal, "", "no loader for this kind of asset");
+        return nullptr;
+    }
+
+    ContentFile file;
+    if (!ReadFile(*normal, file, errors)) return nullptr;
+    LoadRequest request{file.path, file.json ? &*file.json : nullptr, file.bytes, file.filePath, this};
+    entry.loading = true;
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = loader->second(request, errors);
+    } catch (const std::exception& e) {
+        ReportContentError(errors, file.path, "", std::string("loading failed: ") + e.what());
+        asset = nullptr;
+    }
+    // The loader may have loaded other files; the map keeps references to entries stable.
+    entry.loading = false;
+    if (asset) asset->SetAssetPath(file.path);
+    entry.asset = asset;
+    return asset;
+}
+
+void AssetStore::ReportWrongKind(std::string_view path, ContentErrors& errors) {
+    ReportContentError(errors, NormalizePath(path).value_or(std::string(path)), "",
+                       "the file holds another kind of asset than the one asked for");
+}
+
+void AssetStore::RegisterLoader(std::type_index type, Loader loader) {
+    Tables().loaders.insert_or_assign(type, std::move(loader));
+}
+
+bool AssetStore::HasLoader(std::type_index type) {
+    return Tables().loaders.contains(type);
+}
+
+void AssetStore::RegisterContentFolder(std::string folder, std::type_index type) {
+    auto& folders = Tables().folders;
+    for (auto& [name, kind] : folders) {
+        if (name == folder) {
+            kind = type;
+            return;
+        }
+    }
+    folders.emplace_back(std::move(folder), type);
+}
+
+std::optional<std::type_index> AssetStore::ContentFolderType(std::string_view folder) {
+    for (const auto& [name, kind] : Tables().folders) {
+        if (name == folder) return kind;
+    }
+    return std::nullopt;
+}
+
+AssetStore& Assets() {
+    return World::Current().Statics<AssetStore>();
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the render components by the names content files use, and of the render
+// asset loaders.
+
+namespace engine {
+
+class ComponentRegistry;
+
+/// Camera, MeshRenderer, SkinnedMeshRenderer and LineRenderer; also registers the render asset
+/// loaders (RegisterRenderAssets).
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The sniper executable as a player or a tool meets it: options, messages and exit codes.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/test_world.h"
+
+namespace sniper::testing {
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunSniper(const std::string& arguments) {
+    std::string command = std::string(SNIPER_BINARY) + " " + arguments + " 2>&1";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    TempDir data;
+    std::string DataArg() const { return " --data-dir " + data.Path().string(); }
+};
+
+TEST_F(AppTest, HeadlessRunOfTheStartScene) {
+    RunResult run = RunSniper("--headless --frames 30 --seed 3" + DataArg());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("frames=30"), std::string::npos) << run.output;
+}
+
+TEST_F(AppTest, BadOptionsAndMissingFilesGetClearMessages) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --frobnicate", 2, "--frobnicate"},
+        {"--headless --frames -3", 2, "--frames"},
+        {"--headless --frames 1 --scene scenes/nope.json", 1, "scenes/nope.json"},
+        {"--headless --content-dir /nonexistent/content", 1, "content folder not found"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = RunSniper(c.arguments + DataArg());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(AppTest, ContentCheckListsEveryErrorAndFails) {
+    TempDir content;
+    std::filesystem::create_directories(content.Path() / "scenes");
+    std::ofstream(content.Path() / "scenes" / "good.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(content.Path() / "scenes" / "broken.json") << R"({"objects": [)";
+    std::ofstream(content.Path() / "scenes" / "unknown.json")
+        << R"({"objects": [{"name": "B", "components": [{"type": "NoSuchThing"}]}]})";
+    RunResult run = RunSniper("--check-content --content-dir " + content.Path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("scenes/broken.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("NoSuchThing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("checked 3 content files: 2 errors"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace sniper::testing

@@ -1,0 +1,104 @@
+#include "engine/render/material.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/data/asset_store.h"
+#include "engine/render/render_assets.h"
+#include "tests/support/test_world.h"
+
+namespace sniper::testing {
+namespace {
+
+using engine::Color;
+using engine::ContentErrors;
+using engine::Json;
+using engine::Material;
+
+TEST(MaterialTest, CopiesAreIndependentAndEveryChangeBumpsTheVersion) {
+    Material original;
+    original.SetColor("_EmissionColor", Color::Red);
+    auto copy = original.Clone();
+    uint64_t before = copy->Version();
+    copy->SetColor("_EmissionColor", Color::Blue);
+    copy->SetMainTextureOffset({0.2f, 0.2f});
+    EXPECT_GT(copy->Version(), before);
+    EXPECT_EQ(original.GetColor("_EmissionColor"), Color::Red);
+    EXPECT_EQ(original.MainTextureOffset(), engine::Vec2(0, 0));
+
+    EXPECT_EQ(original.color(), Color::White);  // no _BaseColor yet
+    original.SetColor(Color::Green);
+    EXPECT_EQ(original.GetColor("_BaseColor"), Color::Green);
+    EXPECT_FALSE(original.HasColor("_TopLeftColor"));
+    EXPECT_EQ(original.GetColor("_TopLeftColor"), Color::Clear);
+}
+
+TEST(MaterialTest, LoadsJsonAndReportsBadValuesWithoutStopping) {
+    TestWorld tw;
+    Json json = Json::parse(R"({
+        "shader": "background",
+        "colors": {"_TopLeftColor": [1, 0, 0], "_EmissionColor": "#FF2000", "_BaseColor": [0.5, 0.5, 0.5, 0.25],
+                   "_TopRightColor": "sky", "_BottomLeftColor": [1, "x", 0]},
+        "floats": {"_Intensity": 0.4, "_Bad": "high"},
+        "mainTextureOffset": [0.5, 0.25],
+        "renderQueue": 3000,
+        "colour": {}
+    })");
+    ContentErrors errors;
+    auto material = engine::LoadMaterial(json, "materials/bg.json", errors);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->Shader(), "background");
+    EXPECT_EQ(material->GetColor("_TopLeftColor"), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(material->GetColor("_EmissionColor").ToHex(), "FF2000FF");
+    EXPECT_EQ(material->color(), (Color{0.5f, 0.5f, 0.5f, 0.25f}));
+    EXPECT_FLOAT_EQ(material->GetFloat("_Intensity"), 0.4f);
+    EXPECT_EQ(material->MainTextureOffset(), engine::Vec2(0.5f, 0.25f));
+    EXPECT_EQ(material->RenderQueue(), 3000);
+    EXPECT_FALSE(material->HasColor("_TopRightColor"));
+    EXPECT_FALSE(material->HasColor("_BottomLeftColor"));
+    EXPECT_FALSE(material->HasFloat("_Bad"));
+
+    std::vector<std::string> paths;
+    for (const auto& e : errors) {
+        EXPECT_EQ(e.file, "materials/bg.json");
+        paths.push_back(e.jsonPath);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/colors/_TopRightColor", "/colors/_BottomLeftColor",
+                                               "/floats/_Bad", "/colour"}));
+    EXPECT_TRUE(tw.Log().Contains("_TopRightColor", engine::LogLevel::Error));
+
+    errors.clear();
+    EXPECT_EQ(engine::LoadMaterial(Json::array({1, 2}), "materials/list.json", errors), nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(MaterialTest, AssetStoreLoadsMaterialsWithTheirTextures) {
+    TestWorld tw;
+    TempDir content;
+    std::filesystem::create_directories(content.Path() / "materials");
+    std::filesystem::create_directories(content.Path() / "textures");
+    engine::Texture2D image(2, 2);
+    image.SetPixel(1, 0, Color::Red);
+    std::vector<uint8_t> png = image.EncodeToPng();
+    std::ofstream(content.Path() / "textures/laser.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(content.Path() / "materials/laser.json")
+        << R"({"shader": "unlit", "textures": {"_MainTex": "textures/laser.png", "_Mask": "textures/none.png"}})";
+
+    engine::RegisterRenderAssets();
+    engine::AssetStore store(content.Path());
+    ContentErrors errors;
+    engine::AssetRef<Material> material = store.Load<Material>("materials/laser.json", errors);
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->AssetPath(), "materials/laser.json");
+    ASSERT_TRUE(material->MainTexture());
+    EXPECT_EQ(material->MainTexture()->GetPixel(1, 0), Color::Red);
+    EXPECT_TRUE(material->HasTexture("_Mask"));
+    EXPECT_FALSE(material->GetTexture("_Mask"));  // missing file: reported, property left empty
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "textures/none.png");
+}
+
+}  // namespace
+}  // namespace sniper::testing

@@ -1,0 +1,105 @@
+#include "engine/render/texture_2d.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/render_texture.h"
+
+// A second, independent PNG writer, to check which way up our decoder reads files.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace sniper::testing {
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::Texture2D;
+using engine::TextureFormat;
+
+TEST(Texture2DTest, PngRoundTripKeepsEveryPixel) {
+    struct Case {
+        TextureFormat format;
+        uint8_t alpha;
+        uint8_t expectedAlpha;
+    };
+    for (const Case c : {Case{TextureFormat::RGBA32, 77, 77}, Case{TextureFormat::RGB24, 77, 255}}) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        Texture2D texture(5, 3, c.format);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                texture.SetPixel32(x, y,
+                                   {static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 9, c.alpha});
+            }
+        }
+        std::vector<uint8_t> png = texture.EncodeToPng();
+        ASSERT_FALSE(png.empty());
+        auto decoded = Texture2D::FromPng(png);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->Width(), 5);
+        EXPECT_EQ(decoded->Height(), 3);
+        EXPECT_EQ(decoded->Format(), c.format);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(decoded->GetPixel32(x, y),
+                          (Color32{static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100), 9,
+                                   c.expectedAlpha}));
+            }
+        }
+    }
+}
+
+TEST(Texture2DTest, FilesAreReadUprightAndBadDataLeavesTheTextureAlone) {
+    // A file whose first (top) row is blue and second (bottom) row is red.
+    const uint8_t rows[] = {0, 0, 255, 255, 255, 0, 0, 255};
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<uint8_t*>(data);
+            static_cast<std::vector<uint8_t>*>(context)->insert(
+                static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + size);
+        },
+        &png, 1, 2, 4, rows, 4);
+    Texture2D texture;
+    ASSERT_TRUE(texture.LoadPng(png));
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::Red);  // row 0 is the bottom
+    EXPECT_EQ(texture.GetPixel(0, 1), Color::Blue);
+
+    uint64_t version = texture.Version();
+    std::string problem;
+    std::vector<uint8_t> broken(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    EXPECT_FALSE(texture.LoadPng(broken, &problem));
+    EXPECT_FALSE(texture.LoadPng({}, &problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(texture.Version(), version);
+    EXPECT_EQ(texture.Width(), 1);
+    EXPECT_EQ(texture.GetPixel(0, 1), Color::Blue);
+}
+
+TEST(Texture2DTest, ReadPixelsCopiesOnlyWhatBothImagesHold) {
+    engine::RenderTexture target(4, 4);
+    target.Image()->Fill(Color::Red);
+    Texture2D destination(3, 3);
+    destination.Fill(Color::Blue);
+    // A block reaching off the target's left edge, placed at (0, 1): only a 2 x 2 part lands, at (1, 1).
+    target.ReadPixels(destination, {-1, 0, 3, 2}, 0, 1);
+    const char* expected[] = {"BRR", "BRR", "BBB"};  // rows from the top
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            Color want = expected[2 - y][x] == 'R' ? Color::Red : Color::Blue;
+            EXPECT_EQ(destination.GetPixel(x, y), want) << "pixel " << x << ", " << y;
+        }
+    }
+    Texture2D whole;
+    target.ReadPixels(whole);
+    EXPECT_EQ(whole.Width(), 4);
+    EXPECT_EQ(whole.GetPixel(3, 3), Color::Red);
+}
+
+}  // namespace
+}  // namespace sniper::testing
