@@ -1,0 +1,22 @@
+#include "game/foundation/register_foundation.h"
+
+#include "engine/data/component_registry.h"
+#include "game/foundation/collector_script.h"
+#include "game/foundation/coroutine_actions.h"
+#include "game/foundation/debug_disabler.h"
+#include "game/foundation/debug_tool.h"
+#include "game/foundation/debug_tool_adapter.h"
+#include "game/foundation/q_log.h"
+
+namespace sniper {
+
+void RegisterFoundationComponents(engine::ComponentRegistry& registry) {
+    registry.Add<CoroutineActions>("CoroutineActions");
+    registry.Add<QLog>("QLog");
+    registry.Add<DebugTool>("DebugTool");
+    registry.Add<DebugToolAdapter>("DebugToolAdapter");
+    registry.Add<DebugDisabler>("DebugDisabler");
+    registry.Add<CollectorScript>("CollectorScript");
+}
+
+}  // namespace sniper
