@@ -7,6 +7,7 @@
 #include "engine/animation/animation_events.h"
 #include "engine/animation/warn_once.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/field_list.h"
 #include "engine/data/component_registry.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
@@ -14,18 +15,6 @@
 namespace engine {
 
 namespace {
-
-class FieldFinder : public Fields {
-public:
-    explicit FieldFinder(std::string_view name) : name_(name) {}
-    void Field(std::string_view name, FieldRef field) override {
-        if (!found && name == name_) found = field;
-    }
-    std::optional<FieldRef> found;
-
-private:
-    std::string_view name_;
-};
 
 int ChannelIndex(std::string_view text, std::string_view letters) {
     if (text.size() != 1) return -1;
@@ -67,9 +56,9 @@ bool ResolvePath(FieldRef field, std::string_view rest, ClipBinding::Target& tar
             return true;
         }
         case FieldKind::Record: {
-            FieldFinder finder(head);
-            field.info->recordReflect(field.ptr, finder);
-            return finder.found && ResolvePath(*finder.found, tail, target);
+            const std::vector<NamedField> fields = ListFields(field);
+            const NamedField* found = FindField(fields, head);
+            return found && ResolvePath(found->field, tail, target);
         }
         default:
             return false;
@@ -80,9 +69,8 @@ bool ResolveComponentField(Component& component, std::string_view path, ClipBind
     size_t dot = path.find('.');
     std::string_view head = path.substr(0, dot);
     std::string_view tail = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-    FieldFinder finder(head);
-    component.Reflect(finder);
-    if (finder.found) return ResolvePath(*finder.found, tail, target);
+    const std::vector<NamedField> fields = ListFields(component);
+    if (const NamedField* found = FindField(fields, head)) return ResolvePath(found->field, tail, target);
     // The enabled flag of a behaviour is not a designer field, yet clips switch it.
     if (path == "enabled" && dynamic_cast<Behaviour*>(&component)) {
         target.enabledFlag = true;

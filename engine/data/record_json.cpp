@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/field_list.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_error.h"
 #include "engine/loop/world.h"
@@ -15,27 +16,6 @@
 namespace engine::detail {
 
 namespace {
-
-struct NamedField {
-    std::string_view name;
-    FieldRef field;
-};
-
-class NamedCollector final : public Fields {
-public:
-    explicit NamedCollector(std::vector<NamedField>& out) : out_(out) {}
-    void Field(std::string_view name, FieldRef field) override { out_.push_back({name, field}); }
-
-private:
-    std::vector<NamedField>& out_;
-};
-
-std::vector<NamedField> FieldsOf(const FieldRef& record) {
-    std::vector<NamedField> fields;
-    NamedCollector collect(fields);
-    record.info->recordReflect(record.ptr, collect);
-    return fields;
-}
 
 // ---- writing -----------------------------------------------------------------------------
 
@@ -125,7 +105,7 @@ Json ValueJson(const FieldRef& field) {
         }
         case FieldKind::Record: {
             Json object = Json::object();
-            for (const NamedField& sub : FieldsOf(field))
+            for (const NamedField& sub : ListFields(field))
                 object[std::string(sub.name)] = ValueJson(sub.field);
             return object;
         }
@@ -256,7 +236,7 @@ public:
             }
             case FieldKind::Record: {
                 if (!value.is_object()) return Fail("an object", value);
-                for (const NamedField& sub : FieldsOf(field)) {
+                for (const NamedField& sub : ListFields(field)) {
                     auto it = value.find(sub.name);
                     if (it == value.end()) continue;
                     Enter(sub.name);

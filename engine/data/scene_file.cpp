@@ -12,47 +12,13 @@
 #include "engine/core/fields.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/copy.h"
+#include "engine/core/field_list.h"
 #include "engine/loop/world.h"
 #include "engine/math/quaternion.h"
 
 namespace engine {
 
 namespace {
-
-struct NamedField {
-    std::string_view name;
-    FieldRef field;
-};
-
-class NamedCollector final : public Fields {
-public:
-    explicit NamedCollector(std::vector<NamedField>& out) : out_(out) {}
-    void Field(std::string_view name, FieldRef field) override { out_.push_back({name, field}); }
-
-private:
-    std::vector<NamedField>& out_;
-};
-
-std::vector<NamedField> FieldsOf(Component& component) {
-    std::vector<NamedField> fields;
-    NamedCollector collect(fields);
-    component.Reflect(collect);
-    return fields;
-}
-
-std::vector<NamedField> FieldsOf(const FieldRef& record) {
-    std::vector<NamedField> fields;
-    NamedCollector collect(fields);
-    record.info->recordReflect(record.ptr, collect);
-    return fields;
-}
-
-const NamedField* FindNamed(const std::vector<NamedField>& fields, std::string_view name) {
-    for (const auto& f : fields) {
-        if (f.name == name) return &f;
-    }
-    return nullptr;
-}
 
 std::string Sub(const std::string& path, std::string_view key) {
     std::string sub = path;
@@ -130,22 +96,22 @@ FieldSite Extend(const FieldSite& site, std::string_view part) {
 /// The field at "name.part.part" of a component: record fields by name, list elements by index.
 std::optional<FieldRef> FindField(Component& component, std::string_view componentName, std::string_view path,
                                   std::string& error) {
-    std::vector<NamedField> fields = FieldsOf(component);
+    std::vector<NamedField> fields = ListFields(component);
     std::string_view owner = componentName;
     std::optional<FieldRef> current;
     while (true) {
         size_t dot = path.find('.');
         std::string_view part = path.substr(0, dot);
         if (!current) {
-            const NamedField* found = FindNamed(fields, part);
+            const NamedField* found = FindField(fields, part);
             if (!found) {
                 error = fmt::format("unknown field \"{}\" of {}", part, owner);
                 return std::nullopt;
             }
             current = found->field;
         } else if (current->kind == FieldKind::Record) {
-            fields = FieldsOf(*current);
-            const NamedField* found = FindNamed(fields, part);
+            fields = ListFields(*current);
+            const NamedField* found = FindField(fields, part);
             if (!found) {
                 error = fmt::format("unknown field \"{}\" of {}", part, owner);
                 return std::nullopt;
@@ -381,10 +347,10 @@ private:
             Error(path, "expected an object of fields" + Got(values));
             return;
         }
-        std::vector<NamedField> fields = FieldsOf(component);
+        std::vector<NamedField> fields = ListFields(component);
         for (const auto& [key, value] : values.items()) {
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-            const NamedField* field = FindNamed(fields, key);
+            const NamedField* field = FindField(fields, key);
             if (!field) {
                 Error(Sub(path, key), fmt::format("unknown field \"{}\" of {}", key, typeName));
                 continue;
@@ -599,9 +565,9 @@ private:
             }
             case FieldKind::Record: {
                 if (!value.is_object()) return Error(path, "expected an object of fields" + Got(value));
-                std::vector<NamedField> fields = FieldsOf(field);
+                std::vector<NamedField> fields = ListFields(field);
                 for (const auto& [key, item] : value.items()) {
-                    const NamedField* sub = FindNamed(fields, key);
+                    const NamedField* sub = FindField(fields, key);
                     if (!sub) {
                         Error(Sub(path, key), fmt::format("unknown field \"{}\" of {}", key, label));
                         continue;
