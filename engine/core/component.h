@@ -36,3 +36,6 @@ private:
 };
 
 }  // namespace engine
+
+// Component::Get<T> is defined with SceneObject; every user of a component gets it.
+#include "engine/core/scene_object.h"

@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/particles/particle_components.h"
 #include "engine/particles/particle_module.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/event_system.h"
@@ -24,15 +26,17 @@ void RegisterEverything() {
         engine::RegisterUiComponents(registry);
         engine::RegisterAnimationComponents(registry);
         engine::RegisterParticleComponents(registry);
+        engine::RegisterPhysicsComponents(registry);
         RegisterGameComponents(registry);
     });
 }
 
 void InstallGameModules(engine::World& world) {
-    // Frame order: input first, then the UI events that read it; animation and particles in the
+    // Frame order: input first, then the UI events that read it; physics steps; animation and particles in the
     // animate phase; rendering last.
     if (!world.FindModule<engine::Input>()) world.AddModule<engine::Input>();
     if (!world.FindModule<engine::EventSystem>()) world.AddModule<engine::EventSystem>();
+    if (!world.FindModule<engine::PhysicsWorld>()) world.AddModule<engine::PhysicsWorld>();
     world.AddModule<engine::AnimationModule>();
     world.AddModule<engine::ParticleModule>();
     world.AddModule<engine::RenderModule>();

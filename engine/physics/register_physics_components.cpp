@@ -1,0 +1,20 @@
+#include "engine/physics/register_physics_components.h"
+
+#include "engine/data/component_registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    registry.Add<RigidBody>("RigidBody");
+    registry.Add<BoxCollider>("BoxCollider");
+    registry.Add<SphereCollider>("SphereCollider");
+    registry.Add<CapsuleCollider>("CapsuleCollider");
+    registry.Add<MeshCollider>("MeshCollider");
+}
+
+}  // namespace engine
