@@ -1,13 +1,21 @@
 #include "game/setup/register_game.h"
 
+#include "game/economy/register_economy.h"
+#include "game/flow/register_flow.h"
 #include "game/foundation/register_foundation.h"
+#include "game/motion/register_motion.h"
 #include "game/persistence/register_persistence.h"
+#include "game/ui/register_ui.h"
 
 namespace sniper {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFoundationComponents(registry);
     RegisterPersistenceComponents(registry);
+    RegisterFlowComponents(registry);
+    RegisterGameUiComponents(registry);
+    RegisterEconomyComponents(registry);
+    RegisterMotionComponents(registry);
 }
 
 }  // namespace sniper

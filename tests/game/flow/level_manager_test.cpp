@@ -1,0 +1,152 @@
+#include "game/flow/level_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/ui/image.h"
+#include "game/flow/background_script.h"
+#include "game/flow/editor_database.h"
+#include "game/motion/camera_mover.h"
+#include "game/persistence/player_prefs.h"
+#include "tests/game/flow/start_scene_fixture.h"
+
+namespace sniper::testing {
+namespace {
+
+class LevelManagerTest : public StartSceneTest {
+protected:
+    LevelManager& Levels() { return *LevelManager::Instance(); }
+    EditorDatabase& Database() { return *EditorDatabase::Instance(); }
+};
+
+TEST_F(LevelManagerTest, TheCounterPicksTheTemplateAndItsBackground) {
+    Start();
+    for (int32_t index : {0, 3, 4}) {
+        Levels().CreateLevel(index, true);
+        EXPECT_EQ(LevelName(), "Level_0" + std::to_string(index + 1) + "(Clone)");
+        EXPECT_EQ(Levels().currentIndex, index);
+        EXPECT_EQ(Levels().GetLevelIdInList(), index);
+        EXPECT_EQ(BackgroundScript::Instance()->material, Database().backgroundColors[index]);
+        EXPECT_EQ(BackgroundScript::Instance()->Get<engine::Image>()->material,
+                  Database().backgroundColors[index]);
+        EXPECT_EQ(Data().currentLevel, index);
+        EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), index);
+    }
+}
+
+TEST_F(LevelManagerTest, PastTheEndARandomTemplateIsBuiltAndTheCounterKeepsCounting) {
+    Start();
+    std::set<int32_t> seen;
+    for (int i = 0; i < 40; ++i) {
+        Data().currentLevel = 7;
+        Levels().CreateCurrentLevel();
+        ASSERT_NE(Level::Instance(), nullptr);
+        const int32_t picked = Levels().GetLevelIdInList();
+        EXPECT_EQ(picked, Levels().currentIndex);
+        EXPECT_GE(picked, 0);
+        EXPECT_LT(picked, 5);
+        seen.insert(picked);
+        EXPECT_EQ(Data().currentLevel, 7);
+        EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), 7);
+    }
+    EXPECT_GT(seen.size(), 1u) << "a restart past the end draws again";
+}
+
+TEST_F(LevelManagerTest, TheTestSwitchOverridesTheCounterWithAWarning) {
+    Start();
+    Levels().alwaysLoadLevelId = 2;
+    Data().currentLevel = 7;
+    Levels().CreateCurrentLevel();
+    EXPECT_EQ(LevelName(), "Level_03(Clone)");
+    EXPECT_EQ(Data().currentLevel, 7);
+    EXPECT_TRUE(
+        World().Log().Contains("<color=yellow>Caution, alwaysLoadLevelId is not -1, so it will load always "
+                               "the same level! levelId: 2</color>",
+                               engine::LogLevel::Warning));
+}
+
+TEST_F(LevelManagerTest, ALevelWithoutItsBackgroundKeepsTheOldOne) {
+    Start();
+    Database().backgroundColors.resize(3);
+    Levels().CreateLevel(2, true);
+    auto shown = BackgroundScript::Instance()->material;
+    Levels().CreateLevel(4, true);
+    EXPECT_EQ(LevelName(), "Level_05(Clone)");
+    EXPECT_EQ(BackgroundScript::Instance()->material, shown);
+    EXPECT_TRUE(World().Log().Contains("Cant create bg for level with index 4"));
+}
+
+TEST_F(LevelManagerTest, CreatingALevelDestroysTheLiveOneFirst) {
+    Start();
+    engine::Ref<Level> first = Level::Instance();
+    Levels().CreateLevel(1, true);
+    EXPECT_NE(Level::Instance(), first.Get());
+    EXPECT_EQ(Levels().currentLevel.Get(), Level::Instance());
+    World().Frames(1);
+    EXPECT_FALSE(first) << "the old level is gone at the end of the frame";
+    EXPECT_EQ(World().Scene().FindAll<Level>().size(), 1u);
+}
+
+TEST_F(LevelManagerTest, DestroyClearsTheCurrentLevelAtOnce) {
+    Start();
+    engine::Ref<Level> level = Level::Instance();
+    Levels().DestroyCurrentLevel();
+    EXPECT_EQ(Level::Instance(), nullptr);
+    EXPECT_EQ(Levels().currentLevel.Get(), nullptr);
+    EXPECT_EQ(Levels().GetLevelIdInList(), -1);
+    Levels().DestroyCurrentLevel();
+    World().Frames(1);
+    EXPECT_FALSE(level);
+}
+
+TEST_F(LevelManagerTest, DestroySelfOfAnOlderLevelLeavesTheCurrentOne) {
+    Start();
+    Level* old = Level::Instance();
+    Levels().CreateLevel(1, true);
+    Level* current = Level::Instance();
+    old->DestroySelf();
+    EXPECT_EQ(Level::Instance(), current);
+}
+
+TEST_F(LevelManagerTest, TheLevelPlacesTheMenuCameraAtItsViewpoint) {
+    Start();
+    Levels().CreateLevel(1, true);
+    engine::Transform& viewpoint = *Level::Instance()->cameraPos;
+    engine::Transform& camera = CameraMover::Instance()->GetTransform();
+    EXPECT_EQ(camera.Position(), viewpoint.Position());
+    EXPECT_EQ(CameraMover::Instance()->currentTarget.Get(), &viewpoint);
+}
+
+TEST_F(LevelManagerTest, ACopyWithoutALevelIsDroppedWithAnError) {
+    Start();
+    auto notALevel = std::make_shared<engine::Template>(engine::SceneObject::Create("Scenery"));
+    Database().levelDatas[1] = engine::AssetRef<engine::Template>(notALevel);
+    Levels().CreateLevel(1, true);
+    EXPECT_EQ(Level::Instance(), nullptr);
+    EXPECT_TRUE(
+        World().Log().Contains("levelDatas at index 1 has no Level on its root", engine::LogLevel::Error));
+    World().Frames(1);
+    EXPECT_EQ(World().Scene().FindObject("Scenery(Clone)"), nullptr);
+    EXPECT_EQ(Data().currentLevel, 0);
+}
+
+TEST_F(LevelManagerTest, CheckAllLevelsNamesEveryEmptyEntry) {
+    Start();
+    Levels().CheckAllLevels();
+    EXPECT_EQ(World().Log().Count(engine::LogLevel::Error), 0);
+    Database().levelDatas[1] = nullptr;
+    Database().levelDatas[3] = nullptr;
+    Levels().CheckAllLevels();
+    EXPECT_TRUE(World().Log().Contains("levelDatas at index 1 is null", engine::LogLevel::Error));
+    EXPECT_TRUE(World().Log().Contains("levelDatas at index 3 is null", engine::LogLevel::Error));
+    EXPECT_EQ(World().Log().Count(engine::LogLevel::Error), 2);
+    Database().levelDatas.clear();
+    Levels().CheckAllLevels();
+    EXPECT_TRUE(World().Log().Contains("levelDatas is empty!", engine::LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace sniper::testing
