@@ -6,6 +6,7 @@
 #include "game/foundation/debug_disabler.h"
 #include "game/foundation/debug_tool.h"
 #include "game/foundation/debug_tool_adapter.h"
+#include "game/foundation/generalized_func.h"
 #include "game/foundation/q_log.h"
 
 namespace sniper {
@@ -17,6 +18,7 @@ void RegisterFoundationComponents(engine::ComponentRegistry& registry) {
     registry.Add<DebugToolAdapter>("DebugToolAdapter");
     registry.Add<DebugDisabler>("DebugDisabler");
     registry.Add<CollectorScript>("CollectorScript");
+    registry.Add<GeneralizedFunc>("GeneralizedFunc");
 }
 
 }  // namespace sniper

@@ -1,5 +1,7 @@
 #include "game/setup/register_game.h"
 
+#include "game/actors/register_actors.h"
+#include "game/combat/register_combat.h"
 #include "game/economy/register_economy.h"
 #include "game/flow/register_flow.h"
 #include "game/foundation/register_foundation.h"
@@ -16,6 +18,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterGameUiComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterMotionComponents(registry);
+    RegisterCombatComponents(registry);
+    RegisterActorComponents(registry);
 }
 
 }  // namespace sniper

@@ -1,0 +1,40 @@
+#include "game/actors/register_actors.h"
+
+#include "engine/data/component_registry.h"
+#include "game/actors/actor.h"
+#include "game/actors/actor_manager.h"
+#include "game/actors/actor_movement.h"
+#include "game/actors/arrow_pointer.h"
+#include "game/actors/camera_shake.h"
+#include "game/actors/death_trigger.h"
+#include "game/actors/health_bar.h"
+#include "game/actors/health_bar_3d.h"
+#include "game/actors/health_block.h"
+#include "game/actors/laser.h"
+#include "game/actors/laser_robot_enemy.h"
+#include "game/actors/path_drawer.h"
+#include "game/actors/punch_robot_enemy.h"
+#include "game/actors/way_point.h"
+#include "game/actors/weak_point.h"
+
+namespace sniper {
+
+void RegisterActorComponents(engine::ComponentRegistry& registry) {
+    registry.Add<ArrowPointer>("ArrowPointer");
+    registry.Add<CameraShake>("CameraShake");
+    registry.Add<Actor::Actor>("Actor.Actor");
+    registry.Add<Actor::ActorManager>("Actor.ActorManager");
+    registry.Add<Actor::HealthBar>("Actor.HealthBar");
+    registry.Add<Actor::DeathTrigger>("Actor.DeathTrigger");
+    registry.Add<Actor::ActorMovement>("Actor.ActorMovement");
+    registry.Add<Actor::WayPoint>("Actor.WayPoint");
+    registry.Add<Actor::WeakPoint>("Actor.WeakPoint");
+    registry.Add<Actor::PathDrawer>("Actor.PathDrawer");
+    registry.Add<Actor::LaserRobotEnemy>("Actor.LaserRobotEnemy");
+    registry.Add<Actor::PunchRobotEnemy>("Actor.PunchRobotEnemy");
+    registry.Add<Laser>("Laser");
+    registry.Add<HealthBar3D>("HealthBar3D");
+    registry.Add<HealthBlock>("HealthBlock");
+}
+
+}  // namespace sniper

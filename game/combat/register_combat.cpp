@@ -1,0 +1,36 @@
+#include "game/combat/register_combat.h"
+
+#include "engine/data/component_registry.h"
+#include "game/combat/base_camera.h"
+#include "game/combat/base_follower.h"
+#include "game/combat/building.h"
+#include "game/combat/building_manager.h"
+#include "game/combat/bullet.h"
+#include "game/combat/camera_controller.h"
+#include "game/combat/camera_follow.h"
+#include "game/combat/camera_shot.h"
+#include "game/combat/gameplay_ui.h"
+#include "game/combat/player_input.h"
+#include "game/combat/rifle.h"
+#include "game/combat/rifle_level.h"
+#include "game/combat/time_manager.h"
+
+namespace sniper {
+
+void RegisterCombatComponents(engine::ComponentRegistry& registry) {
+    registry.Add<TimeManager>("TimeManager");
+    registry.Add<GameplayUI>("GameplayUI");
+    registry.Add<Rifle>("Rifle");
+    registry.Add<Bullet>("Bullet");
+    registry.Add<RifleLevel>("RifleLevel");
+    registry.Add<BaseFollower>("BaseFollower");
+    registry.Add<BaseCamera>("BaseCamera");
+    registry.Add<CameraFollow>("CameraFollow");
+    registry.Add<CameraShot>("CameraShot");
+    registry.Add<PlayerInput>("PlayerInput");
+    registry.Add<CameraController>("CameraController");
+    registry.Add<Building>("Building");
+    registry.Add<BuildingManager>("BuildingManager");
+}
+
+}  // namespace sniper

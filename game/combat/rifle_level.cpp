@@ -1,0 +1,179 @@
+#include "game/combat/rifle_level.h"
+
+#include "engine/core/fields.h"
+#include "engine/render/camera.h"
+#include "engine/services/publisher_sdk.h"
+#include "game/actors/actor.h"
+#include "game/actors/actor_manager.h"
+#include "game/combat/base_camera.h"
+#include "game/combat/building_manager.h"
+#include "game/combat/camera_controller.h"
+#include "game/combat/gameplay_ui.h"
+#include "game/combat/player_input.h"
+#include "game/combat/rifle.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/main_data.h"
+#include "game/foundation/coroutine_actions.h"
+#include "game/persistence/player_data_controller.h"
+#include "game/ui/ui_manager.h"
+
+namespace sniper {
+
+namespace {
+
+void SetFieldOfView(BaseCamera& rig, float degrees) {
+    if (engine::Camera* camera = rig.Camera()) camera->fieldOfView = degrees;
+}
+
+}  // namespace
+
+void RifleLevel::OnCreate() {
+    _gameManager = GameManager::Instance();
+    if (GameManager* game = _gameManager.Get())
+        game->GameStarted.Add(*this, [this] { OnEvent_GameStarted(); });
+    if (GameplayUI* ui = _gameplayUI.Get()) {
+        ui->ScopeEnabled.Add(*this, [this] { OnEvent_ScopeEnabled(); });
+        ui->Shot.Add(*this, [this] { OnEvent_Shot(); });
+        ui->StartShot.Add(*this, [this] { OnEvent_StartShot(); });
+    }
+    if (Actor::ActorManager* enemies = _enemyManager.Get()) {
+        enemies->AllEnemiesKilled.Add(*this, [this] { OnEvent_AllEnemiesKilled(); });
+        enemies->PlayerKilled.Add(*this, [this] { OnEvent_PlayerKilled(); });
+        enemies->EnemyReceivedDamage.Add(*this, [this] { OfferNewShot(); });
+    }
+    if (BuildingManager* buildings = _buildingManager.Get()) {
+        buildings->AllBuildingsDestroyed.Add(*this, [this] { OnEvent_PlayerKilled(); });
+    }
+    if (Rifle* rifle = _rifle.Get()) rifle->BulletDestroyedWithoutHit.Add(*this, [this] { OfferNewShot(); });
+
+    if (Actor::ActorManager* enemies = _enemyManager.Get()) {
+        for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
+            if (!enemy) continue;
+            if (_showArrowHelp) {
+                enemy->ShowArrowHelp();
+            } else {
+                enemy->HideArrowHelp();
+            }
+        }
+    }
+
+    const MainData* data = MainData::Instance();
+    engine::PublisherSdk::Get().MissionStarted((data ? data->currentLevel : 0) + 1);
+}
+
+void RifleLevel::OnDestroyed() {
+    if (GameManager* game = _gameManager.Get()) game->GameStarted.Remove(*this);
+    if (GameplayUI* ui = _gameplayUI.Get()) {
+        ui->ScopeEnabled.Remove(*this);
+        ui->Shot.Remove(*this);
+        ui->StartShot.Remove(*this);
+    }
+    if (Actor::ActorManager* enemies = _enemyManager.Get()) {
+        enemies->AllEnemiesKilled.Remove(*this);
+        enemies->PlayerKilled.Remove(*this);
+        enemies->EnemyReceivedDamage.Remove(*this);
+    }
+    if (BuildingManager* buildings = _buildingManager.Get()) buildings->AllBuildingsDestroyed.Remove(*this);
+    if (Rifle* rifle = _rifle.Get()) rifle->BulletDestroyedWithoutHit.Remove(*this);
+}
+
+void RifleLevel::OnEvent_GameStarted() {
+    if (GameplayUI* ui = _gameplayUI.Get()) {
+        ui->ShowScopeButton();
+        ui->SetLevelGoal(_levelGoal);
+    }
+    if (Actor::ActorManager* enemies = _enemyManager.Get()) enemies->StartMoving();
+}
+
+void RifleLevel::OnEvent_ScopeEnabled() {
+    if (BaseCamera* rig = BaseCamera::Instance()) {
+        rig->ChangeSmooth(kScopeGlideSpeed, kScopeGlideSpeed);
+        rig->SetTarget(_rifle ? _rifle->ScopeCameraPoint() : nullptr, false);
+    }
+    engine::Ref<RifleLevel> self(this);
+    CoroutineActions::ExecuteAction(kZoomDelay, [self] {
+        if (RifleLevel* level = self.Get()) level->Zoom();
+    });
+}
+
+void RifleLevel::Zoom() {
+    if (BaseCamera* rig = BaseCamera::Instance()) {
+        rig->ChangeSmooth(kZoomedSpeed, kZoomedSpeed);
+        SetFieldOfView(*rig, kScopeFieldOfView);
+        rig->SetTarget(_rifle ? _rifle->AfterScopeCameraPoint() : nullptr, true);
+    }
+    if (PlayerInput* input = _playerInput.Get()) input->Enable();
+    Actor::Actor* first = _enemyManager ? _enemyManager->GetFirstEnemy() : nullptr;
+    if (CameraController* cameras = _cameraController.Get(); cameras && first) {
+        cameras->SetScopeState(first->GetTransform().Position());
+    }
+}
+
+void RifleLevel::OnEvent_StartShot() {
+    Rifle* rifle = _rifle.Get();
+    engine::Camera* scope = _cameraController ? _cameraController->ScopeCamera() : nullptr;
+    if (rifle && scope) rifle->CalculateBulletTarget(*scope);
+}
+
+void RifleLevel::OnEvent_Shot() {
+    if (BaseCamera* rig = BaseCamera::Instance()) {
+        SetFieldOfView(*rig, kDefaultFieldOfView);
+        rig->SetTarget(_rifle ? _rifle->BaseCameraPoint() : nullptr, true);
+    }
+    if (Rifle* rifle = _rifle.Get()) rifle->Shoot();
+    if (CameraController* cameras = _cameraController.Get()) cameras->SetDefaultState();
+    if (GameplayUI* ui = _gameplayUI.Get()) ui->HideScopeButton();
+    if (PlayerInput* input = _playerInput.Get()) input->Disable();
+}
+
+void RifleLevel::OfferNewShot() {
+    if (GameplayUI* ui = _gameplayUI.Get()) ui->ShowScopeButton();
+}
+
+void RifleLevel::OnEvent_AllEnemiesKilled() {
+    if (!_levelEnded) Win();
+}
+
+void RifleLevel::OnEvent_PlayerKilled() {
+    if (!_levelEnded) Lose();
+}
+
+void RifleLevel::EndLevel() {
+    _levelEnded = true;
+    if (GameplayUI* ui = _gameplayUI.Get()) ui->HideMainUI();
+}
+
+// The delayed steps below do not depend on the level: they run even if it was unloaded.
+
+void RifleLevel::Win() {
+    EndLevel();
+    CoroutineActions::ExecuteAction(_delayBeforeWin, [] {
+        if (auto* player = Leveling::PlayerDataController::Instance()) player->AddMoney(kWinMoney);
+        engine::PublisherSdk::Get().MissionCompleted();
+        if (UIManager* ui = UIManager::Instance()) ui->ShowLevelRewardPanel(kNoThanksDelay);
+    });
+}
+
+void RifleLevel::Lose() {
+    EndLevel();
+    CoroutineActions::ExecuteAction(_delayBeforeLose, [] {
+        engine::PublisherSdk::Get().MissionFailed();
+        if (UIManager* ui = UIManager::Instance()) ui->ShowGameOverPanel();
+    });
+}
+
+void RifleLevel::Reflect(engine::Fields& f) {
+    Level::Reflect(f);
+    f("_playerInput", _playerInput);
+    f("_cameraController", _cameraController);
+    f("_gameplayUI", _gameplayUI);
+    f("_enemyManager", _enemyManager);
+    f("_buildingManager", _buildingManager);
+    f("_rifle", _rifle);
+    f("_delayBeforeWin", _delayBeforeWin);
+    f("_delayBeforeLose", _delayBeforeLose);
+    f("_levelGoal", _levelGoal);
+    f("_showArrowHelp", _showArrowHelp);
+}
+
+}  // namespace sniper
