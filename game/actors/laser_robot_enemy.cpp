@@ -5,82 +5,30 @@
 #include "engine/loop/world.h"
 #include "engine/math/mathf.h"
 #include "game/actors/actor_movement.h"
-#include "game/actors/health_bar_3d.h"
 #include "game/actors/laser.h"
-#include "game/actors/way_point.h"
 #include "game/combat/building.h"
 
 namespace sniper::Actor {
 
-void LaserRobotEnemy::OnFirstFrame() {
-    UpdateHealthBar();
-}
-
-void LaserRobotEnemy::UpdateHealthBar() {
-    if (HealthBar3D* bar = _healthBar.Get()) bar->UpdateVisualHP(Health());
-}
-
-void LaserRobotEnemy::OnWeakPointDamageReceived(int damage) {
-    Actor::OnWeakPointDamageReceived(damage);
-    if (damage > 0 && Health() > 0) SetTrigger("TakeDamage");
-    UpdateHealthBar();
-}
-
-void LaserRobotEnemy::OnWayPointReached(WayPoint& wayPoint) {
-    Actor::OnWayPointReached(wayPoint);
-    StartRoutine(ActionSequence(&wayPoint));
-}
-
-void LaserRobotEnemy::StartMoving() {
-    Actor::StartMoving();
-    SetBool("Walk", true);
-}
-
-void LaserRobotEnemy::StopMovement() {
-    Actor::StopMovement();
-    SetBool("Walk", false);
-}
-
 void LaserRobotEnemy::Die() {
-    Actor::Die();
+    GiantRobotEnemy::Die();
     // The sweep stopped with the robot's routines; a dead robot does not keep its beam on.
     if (Laser* laser = _laser.Get()) laser->DisableLaserBeam();
-    SetTrigger("Die");
 }
 
-engine::Routine LaserRobotEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {
-    for (size_t i = 0;; ++i) {
-        WayPoint* point = wayPoint.Get();
-        if (!point || i >= point->Actions().size()) break;
-        const WayPointAction action = point->Actions()[i];
-        engine::Transform* target = action.Target();
-        ActorMovement* movement = _movement.Get();
-        switch (action.Type()) {
-            case WayPointAction::ActionType::Look:
-                if (movement && target) co_await movement->LookAt(*target);
-                break;
-            case WayPointAction::ActionType::Aim:
-                if (movement && target) co_await movement->AimAt(*target);
-                break;
-            case WayPointAction::ActionType::Shoot: {
-                SetTrigger("Shoot");
-                if (Building* building = target ? target->Owner().Get<Building>() : nullptr) {
-                    Laser* laser = _laser.Get();
-                    building->Destroy(laser ? laser->GetTransform().Position() : GetTransform().Position());
-                }
-                co_await LaserSweep();
-                SetTrigger("Blink");
-                co_await engine::WaitSeconds{kBlinkWait};
-                break;
-            }
-        }
+void LaserRobotEnemy::WalkOn() {
+    if (ActorMovement* movement = _movement.Get()) movement->MoveToNextWaypoint();
+}
+
+engine::Routine LaserRobotEnemy::Attack(engine::Ref<engine::Transform> target) {
+    SetTrigger("Shoot");
+    if (Building* building = target ? target->Owner().Get<Building>() : nullptr) {
+        Laser* laser = _laser.Get();
+        building->Destroy(laser ? laser->GetTransform().Position() : GetTransform().Position());
     }
-    ActorMovement* movement = _movement.Get();
-    if (movement && movement->HasNextWayPoint()) {
-        movement->MoveToNextWaypoint();
-    } else {
-        KillPlayer();
-    }
+    co_await LaserSweep();
+    SetTrigger("Blink");
+    co_await engine::WaitSeconds{kBlinkWait};
 }
 
 engine::Routine LaserRobotEnemy::LaserSweep() {
@@ -106,11 +54,10 @@ engine::Routine LaserRobotEnemy::LaserSweep() {
 }
 
 void LaserRobotEnemy::Reflect(engine::Fields& f) {
-    Actor::Reflect(f);
+    GiantRobotEnemy::Reflect(f);
     f("_laser", _laser);
     f("_laserOffsetY", _laserOffsetY);
     f("_laserDuration", _laserDuration);
-    f("_healthBar", _healthBar);
 }
 
 }  // namespace sniper::Actor

@@ -5,16 +5,15 @@
 
 #include "engine/core/ref.h"
 #include "engine/loop/routine.h"
-#include "game/actors/actor.h"
+#include "game/actors/giant_robot_enemy.h"
 
 namespace sniper {
-class HealthBar3D;
 class Laser;
 }  // namespace sniper
 
 namespace sniper::Actor {
 
-class LaserRobotEnemy : public Actor {
+class LaserRobotEnemy : public GiantRobotEnemy {
 public:
     /// Game seconds between the end of a sweep and the next action.
     static constexpr float kBlinkWait = 2;
@@ -26,23 +25,17 @@ public:
     float _laserOffsetY = 0;
     /// How long the beam stays on per shot, seconds of game time.
     float _laserDuration = 0;
-    engine::Ref<HealthBar3D> _healthBar;
-
-    void StartMoving() override;
 
     void Reflect(engine::Fields& f) override;
-    void OnFirstFrame() override;
 
 protected:
-    void OnWeakPointDamageReceived(int damage) override;
-    void OnWayPointReached(WayPoint& wayPoint) override;
-    void StopMovement() override;
     void Die() override;
+    engine::Routine Attack(engine::Ref<engine::Transform> target) override;
+    /// The movement walks on directly (the trail effect is not restarted).
+    void WalkOn() override;
 
 private:
-    engine::Routine ActionSequence(engine::Ref<WayPoint> wayPoint);
     engine::Routine LaserSweep();
-    void UpdateHealthBar();
 };
 
 }  // namespace sniper::Actor

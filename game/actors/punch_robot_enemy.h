@@ -6,15 +6,11 @@
 
 #include "engine/core/ref.h"
 #include "engine/loop/routine.h"
-#include "game/actors/actor.h"
-
-namespace sniper {
-class HealthBar3D;
-}
+#include "game/actors/giant_robot_enemy.h"
 
 namespace sniper::Actor {
 
-class PunchRobotEnemy : public Actor {
+class PunchRobotEnemy : public GiantRobotEnemy {
 public:
     /// Game seconds from the start of a punch to the next action.
     static constexpr float kPunchWait = 2;
@@ -24,23 +20,16 @@ public:
     float _punchDelay = 0;
     /// Seconds of game time from the start of a shoot action to the building's destruction.
     float _buildDestroyDelay = 0;
-    engine::Ref<HealthBar3D> _healthBar;
-
-    void StartMoving() override;
 
     void Reflect(engine::Fields& f) override;
-    void OnFirstFrame() override;
 
 protected:
-    void OnWeakPointDamageReceived(int damage) override;
-    void OnWayPointReached(WayPoint& wayPoint) override;
-    void StopMovement() override;
-    void Die() override;
+    engine::Routine Attack(engine::Ref<engine::Transform> target) override;
+    /// Walks on through the actor, which also restarts the trail effect.
+    void WalkOn() override { MoveToNextWayPoint(); }
 
 private:
-    engine::Routine ActionSequence(engine::Ref<WayPoint> wayPoint);
-    void Punch(engine::Transform* target);
-    void UpdateHealthBar();
+    void Punch(engine::Ref<engine::Transform> target);
 };
 
 }  // namespace sniper::Actor

@@ -1,0 +1,75 @@
+#include "game/actors/giant_robot_enemy.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/scene_object.h"
+#include "game/actors/actor_movement.h"
+#include "game/actors/health_bar_3d.h"
+#include "game/actors/way_point.h"
+
+namespace sniper::Actor {
+
+void GiantRobotEnemy::OnFirstFrame() { UpdateHealthBar(); }
+
+void GiantRobotEnemy::UpdateHealthBar() {
+    if (HealthBar3D* bar = _healthBar.Get()) bar->UpdateVisualHP(Health());
+}
+
+void GiantRobotEnemy::OnWeakPointDamageReceived(int damage) {
+    Actor::OnWeakPointDamageReceived(damage);
+    if (damage > 0 && Health() > 0) SetTrigger("TakeDamage");
+    UpdateHealthBar();
+}
+
+void GiantRobotEnemy::OnWayPointReached(WayPoint& wayPoint) {
+    Actor::OnWayPointReached(wayPoint);
+    StartRoutine(ActionSequence(&wayPoint));
+}
+
+void GiantRobotEnemy::StartMoving() {
+    Actor::StartMoving();
+    SetBool("Walk", true);
+}
+
+void GiantRobotEnemy::StopMovement() {
+    Actor::StopMovement();
+    SetBool("Walk", false);
+}
+
+void GiantRobotEnemy::Die() {
+    Actor::Die();
+    SetTrigger("Die");
+}
+
+engine::Routine GiantRobotEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {
+    for (size_t i = 0;; ++i) {
+        WayPoint* point = wayPoint.Get();
+        if (!point || i >= point->Actions().size()) break;
+        const WayPointAction action = point->Actions()[i];
+        engine::Transform* target = action.Target();
+        ActorMovement* movement = _movement.Get();
+        switch (action.Type()) {
+            case WayPointAction::ActionType::Look:
+                if (movement && target) co_await movement->LookAt(*target);
+                break;
+            case WayPointAction::ActionType::Aim:
+                if (movement && target) co_await movement->AimAt(*target);
+                break;
+            case WayPointAction::ActionType::Shoot:
+                co_await Attack(target);
+                break;
+        }
+    }
+    ActorMovement* movement = _movement.Get();
+    if (movement && movement->HasNextWayPoint()) {
+        WalkOn();
+    } else {
+        KillPlayer();
+    }
+}
+
+void GiantRobotEnemy::Reflect(engine::Fields& f) {
+    Actor::Reflect(f);
+    f("_healthBar", _healthBar);
+}
+
+}  // namespace sniper::Actor
