@@ -6,6 +6,7 @@
 #include "app/content_check_command.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/window_run.h"
 #include "engine/log/log.h"
 
 int main(int argc, char** argv) {
@@ -26,9 +27,6 @@ int main(int argc, char** argv) {
     engine::Log::AddSink(terminal);
 
     if (options.checkContent) return RunContentCheck(options);
-    if (!options.headless) {
-        std::fputs("sniper: this build has no window yet; running headless (pass --headless to say so)\n", stderr);
-        options.headless = true;
-    }
+    if (!options.headless) return RunWindow(options);
     return RunHeadless(options);
 }

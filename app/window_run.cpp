@@ -1,0 +1,100 @@
+#include "app/window_run.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/data/scene_file.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/platform/display.h"
+#include "engine/platform/sdl_input_source.h"
+#include "engine/platform/window.h"
+#include "engine/platform/window_app.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
+#include "game/setup/game_world.h"
+
+namespace sniper::app {
+
+namespace {
+
+bool WritePng(const engine::Texture2D& picture, const std::filesystem::path& path, std::string& problem) {
+    const std::vector<uint8_t> png = picture.EncodeToPng();
+    if (png.empty()) {
+        problem = "the picture is empty";
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!file) {
+        problem = "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+    std::string why;
+    if (!engine::HasDisplay(&why)) {
+        std::fprintf(stderr, "sniper: no display found (%s); run with --headless\n", why.c_str());
+        return 1;
+    }
+    engine::WindowOptions windowOptions;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, &why);
+    if (!window) {
+        std::fprintf(stderr, "sniper: cannot open a window (%s); run with --headless\n", why.c_str());
+        return 1;
+    }
+
+    engine::WorldOptions worldOptions;
+    worldOptions.seed = options.seed;
+    worldOptions.headless = false;
+    worldOptions.dataDir = options.dataDir;
+    worldOptions.contentDir = options.contentDir;
+    // Declared after the window: the world (and its GL backend) goes first, while the context lives.
+    std::unique_ptr<engine::World> world = CreateGameWorld(worldOptions);
+
+    auto backend = std::make_unique<engine::GlRenderBackend>(window->IsGles());
+    if (!backend->IsValid()) {
+        std::fputs("sniper: the GL renderer could not be set up (see the log); run with --headless\n",
+                   stderr);
+        return 1;
+    }
+    engine::Log::Info("window: renderer {}", backend->RendererName());
+    world->FindModule<engine::RenderModule>()->SetBackend(std::move(backend));
+    engine::Input* input = world->FindModule<engine::Input>();
+    engine::SdlInputSource* source = input ? &input->AddSource<engine::SdlInputSource>() : nullptr;
+
+    // The screen has its real size before the scene lays out its UI.
+    engine::WindowApp app(*world, *window, source);
+
+    engine::ContentErrors errors;
+    if (!engine::LoadSceneFile(options.scene, world->GetScene(), errors)) {
+        std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());
+        return 1;
+    }
+    const int ran = app.Run(options.frames);
+
+    if (!options.screenshot.empty()) {
+        if (ran == 0) {
+            std::fputs("sniper: no frame was drawn, so there is no screenshot\n", stderr);
+            return 1;
+        }
+        engine::Texture2D picture;
+        world->FindModule<engine::RenderModule>()->ReadScreen(picture);
+        std::string problem;
+        if (!WritePng(picture, options.screenshot, problem)) {
+            std::fprintf(stderr, "sniper: cannot write the screenshot %s: %s\n",
+                         options.screenshot.string().c_str(), problem.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace sniper::app
