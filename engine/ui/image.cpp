@@ -124,7 +124,7 @@ std::vector<Vec2> Image::FillFan(FillMethod method, int origin, float amount, bo
 void Image::Reflect(Fields& f) {
     Graphic::Reflect(f);
     f("sprite", sprite);
-    f("type", type);
+    f("imageType", type);  // "type" names the component in files
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     f("fillAmount", fillAmount);

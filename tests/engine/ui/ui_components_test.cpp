@@ -34,7 +34,7 @@ TEST(UiComponentsTest, RegisteredWithTheFieldNamesDesignersUse) {
           "matchWidthOrHeight"}},
         {"UiRect", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}},
         {"Image",
-         {"color", "raycastTarget", "material", "sprite", "type", "fillMethod", "fillOrigin", "fillAmount",
+         {"color", "raycastTarget", "material", "sprite", "imageType", "fillMethod", "fillOrigin", "fillAmount",
           "preserveAspect"}},
         {"RawImage", {"color", "texture", "uvRect"}},
         {"Text", {"text", "font", "fontSize", "alignment", "bestFit", "color"}},
