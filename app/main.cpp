@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/autoplay_run.h"
 #include "app/content_check_command.h"
 #include "app/headless_run.h"
 #include "app/options.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     engine::Log::AddSink(terminal);
 
     if (options.checkContent) return RunContentCheck(options);
+    if (options.headless && options.autoplay) return RunAutoplay(options);
     if (!options.headless) return RunWindow(options);
     return RunHeadless(options);
 }

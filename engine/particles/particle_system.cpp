@@ -293,10 +293,13 @@ void ParticleSystem::EmitOver(float seconds) {
     if (burstDone_.size() != emission.bursts.size()) burstDone_.resize(emission.bursts.size(), 0);
     for (int guard = 0; remaining > 0 && !emissionStopped_ && guard < 10000; ++guard) {
         const float start = time_;
-        const float end = std::min(start + remaining, duration);
+        // When the rest of the step fits before the end of the cycle it is used up here: the
+        // float difference end - start may leave a residue too small to ever advance time_.
+        const bool restFits = start + remaining <= duration;
+        const float end = restFits ? start + remaining : duration;
         const float span = end - start;
         // Particles born in this piece have lived until the end of the step.
-        const float after = remaining - span;
+        const float after = restFits ? 0.0f : remaining - span;
         if (emission.enabled) {
             for (size_t i = 0; i < emission.bursts.size(); ++i) {
                 const ParticleBurst& burst = emission.bursts[i];
@@ -313,7 +316,7 @@ void ParticleSystem::EmitOver(float seconds) {
                 EmitOne(nullptr, span * (static_cast<float>(k) + 0.5f) / count + after);
         }
         time_ = end;
-        remaining -= span;
+        remaining = restFits ? 0.0f : remaining - span;
         if (time_ >= duration - 1e-6f) {
             if (main.looping) {
                 time_ = 0;

@@ -4,15 +4,23 @@
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "game/actors/arrow_pointer.h"
+#include "game/combat/base_camera.h"
 
 namespace sniper {
 
+engine::Camera* CameraController::MainCamera() const {
+    if (engine::Camera* camera = _mainCamera.Get()) return camera;
+    BaseCamera* rig = BaseCamera::Instance();
+    return rig ? rig->Camera() : nullptr;
+}
+
 void CameraController::OnCreate() {
+    engine::Camera* main = MainCamera();
     if (ArrowPointer* arrows = ArrowPointer::Instance()) {
-        arrows->SetCamera(_mainCamera.Get());
+        arrows->SetCamera(main);
         arrows->SetEnabled(true);
     }
-    if (_mainCamera) _mainCamera->SetEnabled(true);
+    if (main) main->SetEnabled(true);
     if (_scopeCamera) _scopeCamera->SetEnabled(false);
     if (_playerInput) {
         _playerInput->InputReceived.Add(*this, [this](float x, float y) { OnEvent_InputReceived(x, y); });
@@ -28,8 +36,9 @@ void CameraController::SetScopeState(engine::Vec3 target) {
 }
 
 void CameraController::SetDefaultState() {
-    if (ArrowPointer* arrows = ArrowPointer::Instance()) arrows->SetCamera(_mainCamera.Get());
-    if (_mainCamera) _mainCamera->SetEnabled(true);
+    engine::Camera* main = MainCamera();
+    if (ArrowPointer* arrows = ArrowPointer::Instance()) arrows->SetCamera(main);
+    if (main) main->SetEnabled(true);
     if (_scopeCamera) _scopeCamera->SetEnabled(false);
 }
 

@@ -22,10 +22,13 @@ public:
     float _yMinAngle = 0;
     float _yMaxAngle = 0;
     engine::Ref<PlayerInput> _playerInput;
+    /// Empty in level templates: the main camera is then the camera rig's (the rig lives in the
+    /// start scene, out of the template's reach).
     engine::Ref<engine::Camera> _mainCamera;
     engine::Ref<engine::Camera> _scopeCamera;
 
-    engine::Camera* MainCamera() const { return _mainCamera.Get(); }
+    /// `_mainCamera`, else the camera of the scene's camera rig (null when there is neither).
+    engine::Camera* MainCamera() const;
     engine::Camera* ScopeCamera() const { return _scopeCamera.Get(); }
 
     /// Turns the scope camera to look at a world point.

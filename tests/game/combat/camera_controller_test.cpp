@@ -10,6 +10,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "game/actors/arrow_pointer.h"
+#include "game/combat/base_camera.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {
@@ -65,6 +66,32 @@ TEST_F(CameraControllerTest, CreationPointsTheArrowsAtTheMainCameraAndSwitchesSc
     EXPECT_EQ(arrows.CurrentCamera(), &main);
     EXPECT_TRUE(main.Enabled());
     EXPECT_FALSE(scope.Enabled());
+}
+
+// A level template cannot name the rig's camera, which lives in the start scene.
+TEST_F(CameraControllerTest, WithoutAMainCameraTheRigsCameraIsUsed) {
+    engine::SceneObject& rigObject = tw.Scene().CreateObject("Rig");
+    engine::Camera& rigCamera = rigObject.Add<engine::Camera>();
+    rigObject.Add<BaseCamera>();
+    rigCamera.SetEnabled(false);
+    auto object = engine::SceneObject::Create("Controller");
+    auto& controller = object->Add<CameraController>();
+    controller._scopeCamera = &scope;
+    tw.Scene().Attach(std::move(object));
+
+    EXPECT_EQ(controller.MainCamera(), &rigCamera);
+    EXPECT_EQ(arrows.CurrentCamera(), &rigCamera);
+    EXPECT_TRUE(rigCamera.Enabled());
+
+    arrows.SetCamera(&scope);
+    rigCamera.SetEnabled(false);
+    controller.SetDefaultState();
+    EXPECT_EQ(arrows.CurrentCamera(), &rigCamera);
+    EXPECT_TRUE(rigCamera.Enabled());
+
+    // A camera of its own still wins over the rig's.
+    controller._mainCamera = &main;
+    EXPECT_EQ(controller.MainCamera(), &main);
 }
 
 TEST_F(CameraControllerTest, LimitsHoldAndReleaseAtOnceAcrossTheForwardDirection) {

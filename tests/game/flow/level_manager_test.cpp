@@ -24,7 +24,7 @@ protected:
 
 TEST_F(LevelManagerTest, TheCounterPicksTheTemplateAndItsBackground) {
     Start();
-    for (int32_t index : {0, 3, 4}) {
+    for (int32_t index : {0, 1, 2}) {
         Levels().CreateLevel(index, true);
         EXPECT_EQ(LevelName(), "Level_0" + std::to_string(index + 1) + "(Clone)");
         EXPECT_EQ(Levels().currentIndex, index);
@@ -47,7 +47,7 @@ TEST_F(LevelManagerTest, PastTheEndARandomTemplateIsBuiltAndTheCounterKeepsCount
         const int32_t picked = Levels().GetLevelIdInList();
         EXPECT_EQ(picked, Levels().currentIndex);
         EXPECT_GE(picked, 0);
-        EXPECT_LT(picked, 5);
+        EXPECT_LT(picked, static_cast<int32_t>(Database().levelDatas.size()));
         seen.insert(picked);
         EXPECT_EQ(Data().currentLevel, 7);
         EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), 7);
@@ -70,13 +70,13 @@ TEST_F(LevelManagerTest, TheTestSwitchOverridesTheCounterWithAWarning) {
 
 TEST_F(LevelManagerTest, ALevelWithoutItsBackgroundKeepsTheOldOne) {
     Start();
-    Database().backgroundColors.resize(3);
-    Levels().CreateLevel(2, true);
+    Database().backgroundColors.resize(2);
+    Levels().CreateLevel(1, true);
     auto shown = BackgroundScript::Instance()->material;
-    Levels().CreateLevel(4, true);
-    EXPECT_EQ(LevelName(), "Level_05(Clone)");
+    Levels().CreateLevel(2, true);
+    EXPECT_EQ(LevelName(), "Level_03(Clone)");
     EXPECT_EQ(BackgroundScript::Instance()->material, shown);
-    EXPECT_TRUE(World().Log().Contains("Cant create bg for level with index 4"));
+    EXPECT_TRUE(World().Log().Contains("Cant create bg for level with index 2"));
 }
 
 TEST_F(LevelManagerTest, CreatingALevelDestroysTheLiveOneFirst) {
@@ -111,8 +111,15 @@ TEST_F(LevelManagerTest, DestroySelfOfAnOlderLevelLeavesTheCurrentOne) {
     EXPECT_EQ(Level::Instance(), current);
 }
 
-TEST_F(LevelManagerTest, TheLevelPlacesTheMenuCameraAtItsViewpoint) {
+// The sniper levels keep the camera where the rig has it; a plain level moves the menu camera.
+TEST_F(LevelManagerTest, APlainLevelPlacesTheMenuCameraAtItsViewpoint) {
     Start();
+    auto root = engine::SceneObject::Create("PlainLevel");
+    engine::SceneObject& view = root->AdoptChild(engine::SceneObject::Create("Viewpoint"));
+    view.GetTransform().SetLocalPosition({3, 20, -40});
+    root->Add<Level>().cameraPos = &view.GetTransform();
+    Database().levelDatas[1] =
+        engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(std::move(root)));
     Levels().CreateLevel(1, true);
     engine::Transform& viewpoint = *Level::Instance()->cameraPos;
     engine::Transform& camera = CameraMover::Instance()->GetTransform();
@@ -138,10 +145,10 @@ TEST_F(LevelManagerTest, CheckAllLevelsNamesEveryEmptyEntry) {
     Levels().CheckAllLevels();
     EXPECT_EQ(World().Log().Count(engine::LogLevel::Error), 0);
     Database().levelDatas[1] = nullptr;
-    Database().levelDatas[3] = nullptr;
+    Database().levelDatas[2] = nullptr;
     Levels().CheckAllLevels();
     EXPECT_TRUE(World().Log().Contains("levelDatas at index 1 is null", engine::LogLevel::Error));
-    EXPECT_TRUE(World().Log().Contains("levelDatas at index 3 is null", engine::LogLevel::Error));
+    EXPECT_TRUE(World().Log().Contains("levelDatas at index 2 is null", engine::LogLevel::Error));
     EXPECT_EQ(World().Log().Count(engine::LogLevel::Error), 2);
     Database().levelDatas.clear();
     Levels().CheckAllLevels();

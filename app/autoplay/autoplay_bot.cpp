@@ -1,0 +1,490 @@
+#include "app/autoplay/autoplay_bot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/animation/animator.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/loop/world.h"
+#include "engine/math/bounds.h"
+#include "engine/math/ray.h"
+#include "engine/math/vector.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/click_receiver.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_down_receiver.h"
+#include "engine/ui/ui_rect.h"
+#include "game/actors/actor.h"
+#include "game/actors/actor_manager.h"
+#include "game/actors/weak_point.h"
+#include "game/combat/camera_controller.h"
+#include "game/combat/gameplay_ui.h"
+#include "game/combat/player_input.h"
+#include "game/combat/rifle_level.h"
+#include "game/flow/level.h"
+#include "game/flow/main_data.h"
+#include "game/ui/generated_ui.h"
+#include "game/ui/ui_manager.h"
+
+namespace sniper::autoplay {
+
+namespace {
+
+constexpr float kRadToDeg = 57.29577951308232f;
+/// Weak points without a collider are aimed at as balls of this radius, metres.
+constexpr float kDefaultWeakPointRadius = 0.25f;
+/// Pixels kept between the aiming finger and the screen border; closer, the finger is lifted
+/// and put down again.
+constexpr float kEdgeMargin = 40;
+constexpr int kFingerId = 0;
+
+struct Angles {
+    float yaw = 0;    // degrees, positive to the right
+    float pitch = 0;  // degrees, positive down (the scope camera's Euler x)
+};
+
+/// Yaw and pitch of a direction in the convention of the scope camera's Euler angles: forward
+/// of Euler(pitch, yaw, 0) is (cos p sin y, -sin p, cos p cos y).
+Angles AnglesOf(engine::Vec3 direction) {
+    const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    return {std::atan2(direction.x, direction.z) * kRadToDeg, std::atan2(-direction.y, flat) * kRadToDeg};
+}
+
+float Wrap180(float degrees) {
+    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
+    return degrees - 180.0f;
+}
+
+/// Open as the game means it: an animated panel while its "IsShow" switch is on, any other while
+/// its content is at unit scale.
+bool IsOpen(const GeneratedUI::PanelRecord& panel) {
+    engine::SceneObject* root = panel.current.Get();
+    if (!root || !root->IsActiveInScene()) return false;
+    if (engine::Animator* animator = panel.currentAnimator.Get()) return animator->GetBool("IsShow");
+    if (root->ChildCount() == 0) return false;
+    return root->Child(0).GetTransform().LocalScale() == engine::Vec3(1, 1, 1);
+}
+
+template <class T>
+engine::SceneObject* ObjectOf(const engine::Ref<T>& component) {
+    return component ? &component->Owner() : nullptr;
+}
+
+/// True when the object or one of its ancestors takes presses or clicks.
+bool TakesPointer(const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = &object; o; o = o->Parent()) {
+        if (o->Get<engine::ClickReceiver>() || o->Get<engine::PointerDownReceiver>()) return true;
+    }
+    return false;
+}
+
+RifleLevel* CurrentRifleLevel() {
+    if (auto* level = dynamic_cast<RifleLevel*>(Level::Instance())) return level;
+    // Levels built without the level manager (tests) are found in the scene.
+    return engine::World::Current().GetScene().FindFirst<RifleLevel>();
+}
+
+UIManager* FindUi() {
+    return engine::World::Current().GetScene().FindFirst<UIManager>();
+}
+
+/// The point to aim at and the radius that counts as on target.
+struct AimPoint {
+    engine::Vec3 position{0.0f};
+    float radius = kDefaultWeakPointRadius;
+    const engine::Collider* collider = nullptr;
+};
+
+AimPoint AimPointOf(const Actor::WeakPoint& point) {
+    AimPoint aim;
+    aim.position = point.GetTransform().Position();
+    if (const auto* collider = point.Owner().GetInChildren<engine::Collider>()) {
+        const engine::Bounds bounds = collider->GetBounds();
+        aim.position = bounds.center;
+        aim.radius = std::max(0.01f, std::min({bounds.extents.x, bounds.extents.y, bounds.extents.z}));
+        aim.collider = collider;
+    }
+    return aim;
+}
+
+bool Shootable(const Actor::WeakPoint& point) {
+    return point.Owner().IsActiveInScene() && !point.IsWeakPointDestroyed() && !point.IsUnbreakable();
+}
+
+/// The first collider on the line from the eye to the point is the weak point's own.
+bool InSight(engine::Vec3 eye, const AimPoint& aim, const Actor::WeakPoint& point) {
+    if (!aim.collider) return true;
+    const engine::Vec3 along = aim.position - eye;
+    auto hit =
+        engine::Physics::CastRay(engine::Ray::Make(eye, along), engine::Magnitude(along) + aim.radius * 4);
+    if (!hit) return false;
+    const engine::SceneObject& owner = hit->collider->Owner();
+    return &owner == &point.Owner() || owner.IsDescendantOf(point.Owner());
+}
+
+}  // namespace
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Timeout:
+            return "timeout";
+    }
+    return "timeout";
+}
+
+std::string FormatLevelLine(const LevelStats& stats) {
+    return fmt::format("level={} outcome={} shots={} seconds={:.1f}", stats.level, OutcomeName(stats.outcome),
+                       stats.shots, stats.seconds);
+}
+
+AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotSettings settings)
+    : input_(input), settings_(settings) {}
+
+double AutoplayBot::GameTime() const {
+    return engine::World::Current().GetClock().gameTime;
+}
+
+int64_t AutoplayBot::FrameNumber() const {
+    return engine::World::Current().GetClock().frameNumber;
+}
+
+void AutoplayBot::Update() {
+    // A tap takes two frames; nothing new is decided until it has been delivered.
+    if (!input_.Idle()) return;
+    UIManager* ui = FindUi();
+    TrackOutcome(ui);
+    if (HandlePanels(ui)) return;
+    RifleLevel* level = CurrentRifleLevel();
+    if (!level || level->IsLevelEnded()) {
+        if (pointerHeld_) Release();
+        phase_ = Phase::Idle;
+        return;
+    }
+    PlayLevel(*level);
+}
+
+void AutoplayBot::TrackOutcome(UIManager* ui) {
+    if (!ui || !current_) return;
+    std::optional<Outcome> outcome;
+    if (IsOpen(ui->levelRewardPanel)) outcome = Outcome::Won;
+    if (IsOpen(ui->levelLosePanel)) outcome = Outcome::Lost;
+    if (!outcome) return;
+    current_->outcome = *outcome;
+    current_->seconds = GameTime() - startTime_;
+    current_->endFrame = FrameNumber();
+    finished_.push_back(*current_);
+    current_.reset();
+    phase_ = Phase::Idle;
+}
+
+bool AutoplayBot::HandlePanels(UIManager* ui) {
+    if (!ui) return false;
+    // A tap that the panel did not take (it was still coming in) is tried again after a pause.
+    if (IsOpen(ui->tapToStartPanel)) {
+        if (TapIfReady(ObjectOf(ui->tapToStartPanel.tapToPlayButton))) {
+            const MainData* data = MainData::Instance();
+            current_ = LevelStats{.level = (data ? data->currentLevel : 0) + 1};
+            startTime_ = GameTime();
+            phase_ = Phase::Idle;
+            skipped_.clear();
+            target_ = {};
+        }
+        return true;
+    }
+    // The plain reward: the multiplied one asks for an advertisement that never answers.
+    if (IsOpen(ui->levelRewardPanel)) {
+        TapIfReady(ObjectOf(ui->levelRewardPanel.levelRewardButton));
+        return true;
+    }
+    if (IsOpen(ui->levelLosePanel)) {
+        TapIfReady(ObjectOf(ui->levelLosePanel.levelLoseRestartButton));
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::PlayLevel(RifleLevel& level) {
+    GameplayUI* hud = level._gameplayUI.Get();
+    PlayerInput* aimInput = level._playerInput.Get();
+    engine::Camera* scope = level._cameraController ? level._cameraController->ScopeCamera() : nullptr;
+    if (!hud || !aimInput || !scope) return;
+    engine::SceneObject* scopeButton = ObjectOf(hud->_scopeButton);
+    engine::SceneObject* shootButton = ObjectOf(hud->_shootButton);
+
+    if (phase_ == Phase::Firing) {
+        if (shootButton && shootButton->IsActiveInScene()) {
+            // The HUD did not take the tap (the button was still coming in): tap again later.
+            if (FrameNumber() - firedFrame_ >= settings_.retapFrames) phase_ = Phase::Idle;
+            return;
+        }
+        if (current_) ++current_->shots;
+        phase_ = Phase::WaitingForShot;
+        skipped_.clear();
+        target_ = {};
+        return;
+    }
+    if (phase_ == Phase::WaitingForShot) {
+        if (!scopeButton || !scopeButton->IsActiveInScene()) return;
+        phase_ = Phase::Idle;
+    }
+
+    if (scopeButton && CanTap(*scopeButton)) {
+        if (pointerHeld_) {
+            Release();
+            return;
+        }
+        if (!current_) {
+            // The level was started by someone else; its time counts from here.
+            const MainData* data = MainData::Instance();
+            current_ = LevelStats{.level = (data ? data->currentLevel : 0) + 1};
+            startTime_ = GameTime();
+        }
+        TapIfReady(scopeButton);
+        return;
+    }
+    if (!aimInput->IsEnabled() || !shootButton || !CanTap(*shootButton)) {
+        if (pointerHeld_) Release();
+        return;
+    }
+    if (!Aim(level, *scope)) return;
+    if (pointerHeld_) {
+        Release();
+        return;
+    }
+    if (TapIfReady(shootButton)) {
+        phase_ = Phase::Firing;
+        firedFrame_ = FrameNumber();
+    }
+}
+
+Actor::WeakPoint* AutoplayBot::ChooseTarget(RifleLevel& level, engine::Camera& scope) {
+    Actor::ActorManager* enemies = level._enemyManager.Get();
+    if (!enemies) return nullptr;
+    const engine::Vec3 eye = scope.GetTransform().Position();
+    const Angles aim = AnglesOf(scope.GetTransform().Forward());
+    const CameraController& limits = *level._cameraController;
+    Actor::WeakPoint* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
+        if (!enemy || enemy->IsDead() || enemy->Health() <= 0) continue;
+        for (const engine::Ref<Actor::WeakPoint>& ref : enemy->_weakPoints) {
+            Actor::WeakPoint* point = ref.Get();
+            if (!point || !Shootable(*point)) continue;
+            if (std::find(skipped_.begin(), skipped_.end(), ref) != skipped_.end()) continue;
+            const AimPoint target = AimPointOf(*point);
+            const Angles wanted = AnglesOf(target.position - eye);
+            if (limits._limitAngles &&
+                (wanted.pitch < limits._xMinAngle || wanted.pitch > limits._xMaxAngle ||
+                 wanted.yaw < limits._yMinAngle || wanted.yaw > limits._yMaxAngle)) {
+                continue;
+            }
+            // The nearest weak point to the current aim, those hidden behind something last.
+            float score = std::hypot(Wrap180(wanted.yaw - aim.yaw), wanted.pitch - aim.pitch);
+            if (!InSight(eye, target, *point)) score += 1000.0f;
+            if (score < bestScore) {
+                bestScore = score;
+                best = point;
+            }
+        }
+    }
+    return best;
+}
+
+bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
+    Actor::WeakPoint* point = target_.point.Get();
+    if (!point || !Shootable(*point) || target_.frames > settings_.aimTimeoutFrames) {
+        if (point && target_.frames > settings_.aimTimeoutFrames) skipped_.push_back(target_.point);
+        point = ChooseTarget(level, scope);
+        if (!point && !skipped_.empty()) {
+            skipped_.clear();
+            point = ChooseTarget(level, scope);
+        }
+        target_ = {};
+        target_.point = point;
+        if (!point) return false;
+    }
+    ++target_.frames;
+
+    const AimPoint aim = AimPointOf(*point);
+    const engine::Vec3 moved = target_.hasLast ? aim.position - target_.lastPosition : engine::Vec3(0.0f);
+    target_.lastPosition = aim.position;
+    target_.hasLast = true;
+    const engine::Vec3 predicted = aim.position + moved * settings_.leadFrames;
+
+    // The rifle aims along the scope camera's ray through the screen centre.
+    const engine::Screen& screen = engine::World::Current().GetScreen();
+    const engine::Vec2 centre(static_cast<float>(screen.width) * 0.5f,
+                              static_cast<float>(screen.height) * 0.5f);
+    const engine::Ray ray = scope.ScreenRay(centre);
+    const engine::Vec3 eye = scope.GetTransform().Position();
+    const Angles now = AnglesOf(ray.direction);
+    const Angles wanted = AnglesOf(predicted - eye);
+    const float yawError = Wrap180(wanted.yaw - now.yaw);
+    const float pitchError = wanted.pitch - now.pitch;
+    const float distance = std::max(engine::Magnitude(predicted - eye), 0.01f);
+    const float angularRadius = std::atan(aim.radius / distance) * kRadToDeg;
+    if (std::hypot(yawError, pitchError) <= angularRadius * settings_.releaseShare) return true;
+
+    // Pixels that PlayerInput turns into the remaining error. Mouse: yaw = "Mouse X" x vertical
+    // sensitivity, pitch = -"Mouse Y" x horizontal sensitivity, the axes being pixels x
+    // kPointerAxisPerPixel. Touch: yaw = touch vertical sensitivity x dx / screen width, pitch =
+    // touch horizontal sensitivity x -dy / screen height.
+    const PlayerInput& input = *level._playerInput;
+    const bool mouseWorks = input._horizontalSensitivity != 0 && input._verticalSensitivity != 0;
+    const bool touchWorks = input._touchHorizontalSensitivity != 0 && input._touchVerticalSensitivity != 0;
+    const bool useTouch = touchWorks && (settings_.preferTouch || !mouseWorks);
+    if (!useTouch && !mouseWorks) return true;  // the scope cannot be turned: shoot as it is
+    engine::Vec2 pixels;
+    if (useTouch) {
+        pixels.x = yawError * static_cast<float>(screen.width) / input._touchVerticalSensitivity;
+        pixels.y = -pitchError * static_cast<float>(screen.height) / input._touchHorizontalSensitivity;
+    } else {
+        const float perPixel = engine::Input::kPointerAxisPerPixel;
+        pixels.x = yawError / (perPixel * input._verticalSensitivity);
+        pixels.y = -pitchError / (perPixel * input._horizontalSensitivity);
+    }
+    const float length = std::hypot(pixels.x, pixels.y);
+    if (length > settings_.maxPixelsPerFrame) pixels *= settings_.maxPixelsPerFrame / length;
+
+    if (pointerHeld_ && pointerTouch_ != useTouch) {
+        Release();
+        return false;
+    }
+    if (!pointerHeld_) {
+        pointerTouch_ = useTouch;
+        PressAt(FreePoint());
+        return false;
+    }
+    const engine::Vec2 next = pointer_ + pixels;
+    if (next.x < kEdgeMargin || next.y < kEdgeMargin ||
+        next.x > static_cast<float>(screen.width) - kEdgeMargin ||
+        next.y > static_cast<float>(screen.height) - kEdgeMargin) {
+        // Out of room: lift the finger and put it down again.
+        Release();
+        return false;
+    }
+    MoveTo(next);
+    return false;
+}
+
+bool AutoplayBot::CanTap(const engine::SceneObject& object) const {
+    if (!object.IsActiveInScene()) return false;
+    if (const auto* button = object.Get<engine::Button>(); button && !button->IsInteractable()) return false;
+    const std::optional<engine::Vec2> centre = engine::ScreenCenterOf(object);
+    if (!centre) return false;
+    // Only what the player can hit: the topmost element under the finger must be the object or
+    // a part of it (a closed panel has no area; a covered button is not reached).
+    const engine::EventSystem* events = engine::EventSystem::Find();
+    if (!events) return true;
+    const std::vector<engine::Graphic*> hits = events->ElementsUnderPointer(*centre);
+    if (hits.empty()) return false;
+    const engine::SceneObject& top = hits.front()->Owner();
+    return &top == &object || top.IsDescendantOf(object);
+}
+
+bool AutoplayBot::TapIfReady(engine::SceneObject* object) {
+    if (!object || !CanTap(*object)) return false;
+    if (lastTapped_.Get() == object && FrameNumber() - lastTapFrame_ < settings_.retapFrames) return false;
+    input_.Tap(*engine::ScreenCenterOf(*object));
+    lastTapped_ = object;
+    lastTapFrame_ = FrameNumber();
+    return true;
+}
+
+void AutoplayBot::PressAt(engine::Vec2 pixel) {
+    pointer_ = pixel;
+    pointerHeld_ = true;
+    input_.QueueAt(0, pointerTouch_ ? engine::InputEvent::TouchBegin(kFingerId, pixel)
+                                    : engine::InputEvent::MouseDown(pixel));
+}
+
+void AutoplayBot::MoveTo(engine::Vec2 pixel) {
+    pointer_ = pixel;
+    input_.QueueAt(0, pointerTouch_ ? engine::InputEvent::TouchMove(kFingerId, pixel)
+                                    : engine::InputEvent::MouseMove(pixel));
+}
+
+void AutoplayBot::Release() {
+    pointerHeld_ = false;
+    input_.QueueAt(0, pointerTouch_ ? engine::InputEvent::TouchEnd(kFingerId, pointer_)
+                                    : engine::InputEvent::MouseUp(pointer_));
+}
+
+engine::Vec2 AutoplayBot::FreePoint() const {
+    const engine::Screen& screen = engine::World::Current().GetScreen();
+    const engine::Vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    // Middle of the screen first, where a thumb has room to move every way.
+    static constexpr std::array<engine::Vec2, 9> kShares{{{0.5f, 0.55f},
+                                                          {0.5f, 0.65f},
+                                                          {0.35f, 0.55f},
+                                                          {0.65f, 0.55f},
+                                                          {0.5f, 0.45f},
+                                                          {0.35f, 0.7f},
+                                                          {0.65f, 0.7f},
+                                                          {0.35f, 0.4f},
+                                                          {0.65f, 0.4f}}};
+    const engine::EventSystem* events = engine::EventSystem::Find();
+    for (const engine::Vec2& share : kShares) {
+        const engine::Vec2 pixel = share * size;
+        if (!events) return pixel;
+        const std::vector<engine::Graphic*> hits = events->ElementsUnderPointer(pixel);
+        if (hits.empty() || !TakesPointer(hits.front()->Owner())) return pixel;
+    }
+    return kShares.front() * size;
+}
+
+LevelStats AutoplayBot::Abandon() {
+    LevelStats stats;
+    if (current_) {
+        stats = *current_;
+        stats.seconds = GameTime() - startTime_;
+    } else {
+        const MainData* data = MainData::Instance();
+        stats.level = (data ? data->currentLevel : 0) + 1;
+    }
+    stats.outcome = Outcome::Timeout;
+    stats.endFrame = FrameNumber();
+    finished_.push_back(stats);
+    current_.reset();
+    if (pointerHeld_) Release();
+    phase_ = Phase::Idle;
+    return stats;
+}
+
+std::vector<LevelStats> PlayLevels(engine::World& world, AutoplayBot& bot, int levels,
+                                   double capGameSeconds) {
+    const size_t first = bot.Finished().size();
+    const size_t wanted = first + static_cast<size_t>(std::max(levels, 0));
+    size_t seen = first;
+    double levelStart = world.GetClock().gameTime;
+    while (bot.Finished().size() < wanted && !world.QuitRequested()) {
+        bot.Update();
+        world.RunFrame(world.Options().fixedFrameSeconds);
+        if (bot.Finished().size() > seen) {
+            seen = bot.Finished().size();
+            levelStart = world.GetClock().gameTime;
+        } else if (world.GetClock().gameTime - levelStart > capGameSeconds) {
+            bot.Abandon();
+            break;
+        }
+    }
+    const auto begin = bot.Finished().begin() + static_cast<std::ptrdiff_t>(first);
+    return std::vector<LevelStats>(begin, bot.Finished().end());
+}
+
+}  // namespace sniper::autoplay
