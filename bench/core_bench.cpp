@@ -24,10 +24,12 @@ void BM_FrameLoop_10kBehaviours(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < 100; ++i) {
         auto& group = world.GetScene().CreateObject("Group");
-        for (int j = 0; j < 100; ++j) world.GetScene().CreateObject("Spinner", &group).Add<Spinner>();
+        for (int j = 0; j < 100; ++j)
+            world.GetScene().CreateObject("Spinner", &group).Add<Spinner>();
     }
     world.RunFrames(2);
-    for (auto _ : state) world.RunFrame(1.0 / 60.0);
+    for (auto _ : state)
+        world.RunFrame(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameLoop_10kBehaviours)->Unit(benchmark::kMillisecond);
@@ -46,9 +48,11 @@ void BM_Routines_100kWaitFrame(benchmark::State& state) {
     engine::World world;
     int counter = 0;
     auto& host = world.GetScene().CreateObject("Host").Add<Host>();
-    for (int i = 0; i < 100000; ++i) host.StartRoutine(EveryFrame(&counter));
+    for (int i = 0; i < 100000; ++i)
+        host.StartRoutine(EveryFrame(&counter));
     world.RunFrames(2);
-    for (auto _ : state) world.RunFrame(1.0 / 60.0);
+    for (auto _ : state)
+        world.RunFrame(1.0 / 60.0);
     benchmark::DoNotOptimize(counter);
     state.SetItemsProcessed(state.iterations() * 100000);
 }

@@ -36,14 +36,17 @@ struct Tally {
     int64_t raysHitRobot = 0;
 };
 
-Tally& Counts() { return engine::World::Current().Statics<Tally>(); }
+Tally& Counts() {
+    return engine::World::Current().Statics<Tally>();
+}
 
 class Robot : public engine::Behaviour {
 public:
     void Start(Vec3 start) {
         start_ = start;
         const float corners[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
-        for (int i = 0; i < 4; ++i) waypoints_[i] = start + Vec3(corners[i][0], 0, corners[i][1]);
+        for (int i = 0; i < 4; ++i)
+            waypoints_[i] = start + Vec3(corners[i][0], 0, corners[i][1]);
     }
     void OnFirstFrame() override {
         body_ = Get<engine::RigidBody>();

@@ -15,7 +15,9 @@ void Behaviour::SetEnabled(bool enabled) {
     if (Scene* scene = Owner().GetScene()) scene->OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && Owner().IsActiveInScene(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && Owner().IsActiveInScene();
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     World* world = GetWorld();
@@ -34,7 +36,8 @@ void Behaviour::StopAllRoutines() {
     std::vector<RoutineHandle> routines = std::move(routines_);
     routines_.clear();
     if (!world) return;
-    for (RoutineHandle handle : routines) world->Routines().Stop(handle);
+    for (RoutineHandle handle : routines)
+        world->Routines().Stop(handle);
 }
 
 void Behaviour::TrackRoutine(RoutineHandle handle) {

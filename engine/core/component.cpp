@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-World* Component::GetWorld() const { return owner_->GetWorld(); }
+World* Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
 void Component::Reflect(Fields&) {}
 

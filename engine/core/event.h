@@ -26,7 +26,8 @@ struct EventStateBase {
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventStateBase> state, uint64_t id) : state_(std::move(state)), id_(id) {}
+    Subscription(std::weak_ptr<detail::EventStateBase> state, uint64_t id)
+        : state_(std::move(state)), id_(id) {}
     Subscription(Subscription&& other) noexcept { *this = std::move(other); }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
@@ -144,7 +145,8 @@ private:
         int LiveCount() const {
             int n = 0;
             for (const auto& entry : entries) {
-                if (!entry.removed && (entry.ownerHandle.generation == 0 || Object::IsLive(entry.ownerHandle))) {
+                if (!entry.removed &&
+                    (entry.ownerHandle.generation == 0 || Object::IsLive(entry.ownerHandle))) {
                     ++n;
                 }
             }

@@ -10,16 +10,20 @@ namespace detail {
 
 const FieldTypeInfo& PlainInfo(FieldKind kind) {
     static const FieldTypeInfo infos[] = {
-        {.typeName = "bool"},   {.typeName = "integer"}, {.typeName = "integer"}, {.typeName = "number"},
-        {.typeName = "number"}, {.typeName = "string"},  {.typeName = "enum"},    {.typeName = "vector2"},
+        {.typeName = "bool"},    {.typeName = "integer"}, {.typeName = "integer"},  {.typeName = "number"},
+        {.typeName = "number"},  {.typeName = "string"},  {.typeName = "enum"},     {.typeName = "vector2"},
         {.typeName = "vector3"}, {.typeName = "vector4"}, {.typeName = "rotation"}, {.typeName = "colour"},
         {.typeName = "curve"},
     };
     return infos[static_cast<int>(kind)];
 }
 
-Object* RefFromObjectSelf(SceneObject& object) { return &object; }
-Object* RefFromObjectTransform(SceneObject& object) { return &object.GetTransform(); }
+Object* RefFromObjectSelf(SceneObject& object) {
+    return &object;
+}
+Object* RefFromObjectTransform(SceneObject& object) {
+    return &object.GetTransform();
+}
 
 Object* FirstComponentMatching(SceneObject& object, bool (*match)(const Component*)) {
     for (const auto& component : object.Components()) {
@@ -67,7 +71,9 @@ void FieldRef::SetEnumValue(int64_t value) const {
             std::memcpy(ptr, &v, 2);
             break;
         }
-        case 8: std::memcpy(ptr, &value, 8); break;
+        case 8:
+            std::memcpy(ptr, &value, 8);
+            break;
         default: {
             auto v = static_cast<int32_t>(value);
             std::memcpy(ptr, &v, 4);

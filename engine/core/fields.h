@@ -32,16 +32,16 @@ class Fields;
 
 enum class FieldKind {
     Bool,
-    Int,     // int32
+    Int,  // int32
     Int64,
     Float,
     Double,
     String,
-    Enum,    // stored as its integer value
+    Enum,  // stored as its integer value
     Vec2,
     Vec3,
     Vec4,
-    Quat,    // Euler degrees in files
+    Quat,  // Euler degrees in files
     Color,
     Curve,
     ObjectRef,
@@ -125,14 +125,17 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 template <class T>
-concept Record = requires(T& t, Fields& f) { t.Reflect(f); };
+concept Record = requires(T& t, Fields& f) {
+    t.Reflect(f);
+};
 
 Object* RefFromObjectSelf(SceneObject& object);
 Object* RefFromObjectTransform(SceneObject& object);
 Object* FirstComponentMatching(SceneObject& object, bool (*match)(const Component*));
 template <class T>
 Object* RefFromObjectComponent(SceneObject& object) {
-    return FirstComponentMatching(object, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return FirstComponentMatching(object,
+                                  [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
 }
 
 template <class T>
@@ -140,9 +143,7 @@ const FieldTypeInfo& RefInfo() {
     static const FieldTypeInfo info = [] {
         FieldTypeInfo i;
         i.typeName = "reference";
-        i.refGet = [](const void* field) -> Object* {
-            return static_cast<const Ref<T>*>(field)->Get();
-        };
+        i.refGet = [](const void* field) -> Object* { return static_cast<const Ref<T>*>(field)->Get(); };
         i.refSet = [](void* field, Object* object) {
             if (!object) {
                 *static_cast<Ref<T>*>(field) = nullptr;
@@ -197,7 +198,9 @@ const FieldTypeInfo& ListInfo() {
         i.typeName = "list";
         i.listSize = [](const void* list) { return static_cast<const V*>(list)->size(); };
         i.listResize = [](void* list, size_t size) { static_cast<V*>(list)->resize(size); };
-        i.listElement = [](void* list, size_t index) { return MakeFieldRef((*static_cast<V*>(list))[index]); };
+        i.listElement = [](void* list, size_t index) {
+            return MakeFieldRef((*static_cast<V*>(list))[index]);
+        };
         return i;
     }();
     return info;

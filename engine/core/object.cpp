@@ -37,7 +37,9 @@ Object::Object() {
     instanceId_ = table.nextInstanceId++;
 }
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
 void Object::MarkDestroyed() {
     if (!alive_) return;
@@ -53,6 +55,8 @@ bool Object::IsLive(ObjectHandle handle) {
            generations[handle.index] == handle.generation;
 }
 
-void Object::ResetInstanceIds() { Table().nextInstanceId = 1; }
+void Object::ResetInstanceIds() {
+    Table().nextInstanceId = 1;
+}
 
 }  // namespace engine

@@ -19,8 +19,7 @@ public:
     Ref(T* object) : ptr_(object), handle_(object ? object->Handle() : ObjectHandle{}) {}
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The object, or null when it was never set or has been destroyed.
     T* Get() const { return Object::IsLive(handle_) ? ptr_ : nullptr; }

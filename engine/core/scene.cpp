@@ -12,7 +12,8 @@ namespace {
 
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
-    for (const auto& child : object.Children()) CollectPreOrder(*child, out);
+    for (const auto& child : object.Children())
+        CollectPreOrder(*child, out);
 }
 
 std::vector<Behaviour*> BehavioursOf(const SceneObject& object) {
@@ -27,7 +28,9 @@ std::vector<Behaviour*> BehavioursOf(const SceneObject& object) {
 
 Scene::Scene(World* world) : world_(world) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     return Attach(SceneObject::Create(std::move(name)), parent);
@@ -115,9 +118,11 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
     auto walk = [&](auto& self, SceneObject& object) -> void {
         if (!includeInactive && !object.activeInScene_) return;
         visit(object);
-        for (const auto& child : object.children_) self(self, *child);
+        for (const auto& child : object.children_)
+            self(self, *child);
     };
-    for (const auto& root : roots_) walk(walk, *root);
+    for (const auto& root : roots_)
+        walk(walk, *root);
 }
 
 int Scene::ObjectCount() const {
@@ -140,7 +145,9 @@ void Scene::Activate(Behaviour& behaviour) {
     behaviour.OnActivate();
 }
 
-void Scene::ActivateTree(SceneObject& root) { ActivateTrees({&root}); }
+void Scene::ActivateTree(SceneObject& root) {
+    ActivateTrees({&root});
+}
 
 void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
     // Flags first, so that every object of the trees reads as active during the messages.
@@ -149,9 +156,11 @@ void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
         if (!object.activeSelf_ || object.activeInScene_) return;
         object.activeInScene_ = true;
         changed.push_back(&object);
-        for (const auto& child : object.children_) self(self, *child);
+        for (const auto& child : object.children_)
+            self(self, *child);
     };
-    for (SceneObject* root : roots) collect(collect, *root);
+    for (SceneObject* root : roots)
+        collect(collect, *root);
     for (SceneObject* object : changed) {
         for (Behaviour* behaviour : BehavioursOf(*object)) {
             if (!object->IsAlive() || !object->activeInScene_) break;
@@ -160,7 +169,8 @@ void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
                 behaviour->created_ = true;
                 behaviour->OnCreate();
             }
-            if (behaviour->IsAlive() && behaviour->enabled_ && !behaviour->activated_ && object->activeInScene_) {
+            if (behaviour->IsAlive() && behaviour->enabled_ && !behaviour->activated_ &&
+                object->activeInScene_) {
                 Activate(*behaviour);
             }
         }
@@ -173,7 +183,8 @@ void Scene::DeactivateTree(SceneObject& root) {
         if (!object.activeInScene_) return;
         object.activeInScene_ = false;
         changed.push_back(&object);
-        for (const auto& child : object.children_) self(self, *child);
+        for (const auto& child : object.children_)
+            self(self, *child);
     };
     collect(collect, root);
     for (SceneObject* object : changed) {
@@ -199,7 +210,8 @@ void Scene::OnActiveChanged(SceneObject& object) {
 
 void Scene::OnBehaviourEnabledChanged(Behaviour& behaviour) {
     if (behaviour.enabled_) {
-        if (behaviour.Owner().activeInScene_ && behaviour.created_ && !behaviour.activated_) Activate(behaviour);
+        if (behaviour.Owner().activeInScene_ && behaviour.created_ && !behaviour.activated_)
+            Activate(behaviour);
     } else if (behaviour.activated_) {
         behaviour.activated_ = false;
         behaviour.OnDeactivate();
@@ -212,7 +224,8 @@ void Scene::OnComponentAdded(Component& component) {
     if (!behaviour || !component.Owner().activeInScene_) return;
     behaviour->created_ = true;
     behaviour->OnCreate();
-    if (behaviour->IsAlive() && behaviour->enabled_ && !behaviour->activated_ && component.Owner().activeInScene_) {
+    if (behaviour->IsAlive() && behaviour->enabled_ && !behaviour->activated_ &&
+        component.Owner().activeInScene_) {
         Activate(*behaviour);
     }
 }
@@ -240,7 +253,8 @@ void Scene::DestroyNow(SceneObject& object) {
     if (!object.IsAlive() || object.destroying_) return;
     std::vector<SceneObject*> tree;
     CollectPreOrder(object, tree);
-    for (SceneObject* o : tree) o->destroying_ = true;
+    for (SceneObject* o : tree)
+        o->destroying_ = true;
 
     for (SceneObject* o : tree) {
         bool wasActive = o->activeInScene_;
@@ -260,7 +274,8 @@ void Scene::DestroyNow(SceneObject& object) {
         }
     }
     for (SceneObject* o : tree) {
-        for (const auto& component : o->components_) component->MarkDestroyed();
+        for (const auto& component : o->components_)
+            component->MarkDestroyed();
         o->MarkDestroyed();
     }
     Bury(object.DetachFromParent());
@@ -295,7 +310,8 @@ void Scene::ProcessDestroyQueue(double gameTime) {
     for (int pass = 0; pass < 64 && !destroyQueue_.empty(); ++pass) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& entry : destroyQueue_) (entry.dueAt <= gameTime ? due : later).push_back(std::move(entry));
+        for (auto& entry : destroyQueue_)
+            (entry.dueAt <= gameTime ? due : later).push_back(std::move(entry));
         destroyQueue_ = std::move(later);
         if (due.empty()) break;
         for (auto& entry : due) {
@@ -313,7 +329,8 @@ void Scene::ProcessDestroyQueue(double gameTime) {
 }
 
 void Scene::Clear() {
-    while (!roots_.empty()) DestroyNow(*roots_.back());
+    while (!roots_.empty())
+        DestroyNow(*roots_.back());
     destroyQueue_.clear();
     pendingFirstFrame_.clear();
     buriedComponents_.clear();
@@ -344,11 +361,14 @@ void Scene::RebuildLists() {
         allBehaviours_.clear();
         auto walk = [&](auto& self, SceneObject& object) -> void {
             for (const auto& component : object.components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) allBehaviours_.push_back(behaviour);
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                    allBehaviours_.push_back(behaviour);
             }
-            for (const auto& child : object.children_) self(self, *child);
+            for (const auto& child : object.children_)
+                self(self, *child);
         };
-        for (const auto& root : roots_) walk(walk, *root);
+        for (const auto& root : roots_)
+            walk(walk, *root);
         structureDirty_ = false;
         std::fill(std::begin(listsDirty_), std::end(listsDirty_), true);
     }
@@ -357,7 +377,10 @@ void Scene::RebuildLists() {
         auto& list = lists_[m];
         list.clear();
         for (Behaviour* b : allBehaviours_) {
-            bool skip = m == 0 ? b->skipPhysicsStep_ : m == 1 ? b->skipFrame_ : m == 2 ? b->skipAfterFrame_ : b->skipAfterRender_;
+            bool skip = m == 0   ? b->skipPhysicsStep_
+                        : m == 1 ? b->skipFrame_
+                        : m == 2 ? b->skipAfterFrame_
+                                 : b->skipAfterRender_;
             if (!skip) list.push_back(b);
         }
         listsDirty_[m] = false;

@@ -29,7 +29,8 @@ public:
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     /// Puts a detached tree into the scene (under `parent`, or as a root) and starts its
     /// lifecycle: OnCreate/OnActivate run now for its active objects, in scene order.
-    SceneObject& Attach(std::unique_ptr<SceneObject> root, SceneObject* parent = nullptr, bool keepWorldPose = false);
+    SceneObject& Attach(std::unique_ptr<SceneObject> root, SceneObject* parent = nullptr,
+                        bool keepWorldPose = false);
     /// Puts several detached trees in as roots, in order, and starts their lifecycle together:
     /// every object reads as active before the first OnCreate, so a file's objects find each other.
     void AttachRoots(std::vector<std::unique_ptr<SceneObject>> roots);
@@ -46,7 +47,8 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& root : roots_) root->CollectInChildren<T>(found, includeInactive);
+        for (const auto& root : roots_)
+            root->CollectInChildren<T>(found, includeInactive);
         return found;
     }
     /// First active object with this name in scene order, or null.

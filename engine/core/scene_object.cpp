@@ -17,10 +17,13 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
 SceneObject::~SceneObject() {
     // Children first, then components in reverse order of addition.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
-World* SceneObject::GetWorld() const { return scene_ ? scene_->GetWorld() : nullptr; }
+World* SceneObject::GetWorld() const {
+    return scene_ ? scene_->GetWorld() : nullptr;
+}
 
 bool SceneObject::IsActiveOrDetached() const {
     if (scene_) return activeInScene_;
@@ -38,13 +41,15 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (const auto& child : children_) child->SetSceneRecursive(scene);
+    for (const auto& child : children_)
+        child->SetSceneRecursive(scene);
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     if (parent_) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         assert(it != siblings.end());
         std::unique_ptr<SceneObject> self = std::move(*it);
         siblings.erase(it);
@@ -141,7 +146,8 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 std::string SceneObject::Path() const {
     std::string path = name_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) path = o->name_ + "/" + path;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        path = o->name_ + "/" + path;
     return path;
 }
 

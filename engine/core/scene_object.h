@@ -125,7 +125,8 @@ private:
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
         }
-        for (const auto& child : children_) child->CollectInChildren<T>(found, includeInactive);
+        for (const auto& child : children_)
+            child->CollectInChildren<T>(found, includeInactive);
     }
     // Detached trees (templates) count their own active flags only.
     bool IsActiveOrDetached() const;

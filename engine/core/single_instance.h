@@ -20,9 +20,9 @@ struct InstanceRecord {
 
 /// What a newly created component does when another instance is already recorded.
 enum class DuplicatePolicy {
-    DestroyNewObject,     // destroy the new component's scene object
-    DestroyNewComponent,  // destroy only the new component
-    ReplaceOlder,         // destroy the older component's object; the new one becomes the instance
+    DestroyNewObject,       // destroy the new component's scene object
+    DestroyNewComponent,    // destroy only the new component
+    ReplaceOlder,           // destroy the older component's object; the new one becomes the instance
     ReplaceOlderComponent,  // destroy only the older component; the new one becomes the instance
 };
 
@@ -58,8 +58,12 @@ public:
         if (!current) current = get();
         if (!current || current == &self) return current == &self;
         switch (policy) {
-            case DuplicatePolicy::DestroyNewObject: Destroy(self.Owner()); return false;
-            case DuplicatePolicy::DestroyNewComponent: Destroy(self); return false;
+            case DuplicatePolicy::DestroyNewObject:
+                Destroy(self.Owner());
+                return false;
+            case DuplicatePolicy::DestroyNewComponent:
+                Destroy(self);
+                return false;
             case DuplicatePolicy::ReplaceOlder:
                 Destroy(current->Owner());
                 Record().instance = &self;

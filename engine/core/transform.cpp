@@ -42,14 +42,19 @@ void Transform::SetLocalPose(Vec3 position, Quat rotation) {
     MarkWorldDirty();
 }
 
-Vec3 Transform::LocalEulerAngles() const { return engine::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+Vec3 Transform::LocalEulerAngles() const {
+    return engine::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    SetLocalRotation(Euler(degrees));
+}
 
 void Transform::MarkWorldDirty() {
     // A dirty transform always has a dirty subtree, so the walk can stop there.
     if (worldDirty_) return;
     worldDirty_ = true;
-    for (const auto& child : Owner().children_) child->transform_->MarkWorldDirty();
+    for (const auto& child : Owner().children_)
+        child->transform_->MarkWorldDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -72,7 +77,9 @@ const Mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 Vec3 Transform::Position() const {
     UpdateWorld();
@@ -108,21 +115,41 @@ void Transform::SetPose(Vec3 position, Quat rotation) {
     SetLocalPose(parent->InverseTransformPoint(position), glm::inverse(parent->Rotation()) * rotation);
 }
 
-Vec3 Transform::EulerAngles() const { return engine::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+Vec3 Transform::EulerAngles() const {
+    return engine::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(Vec3 degrees) {
+    SetRotation(Euler(degrees));
+}
 
-Vec3 Transform::Forward() const { return Rotation() * axis::Forward; }
-Vec3 Transform::Right() const { return Rotation() * axis::Right; }
-Vec3 Transform::Up() const { return Rotation() * axis::Up; }
-void Transform::SetForward(Vec3 forward) { SetRotation(LookRotation(forward, axis::Up)); }
+Vec3 Transform::Forward() const {
+    return Rotation() * axis::Forward;
+}
+Vec3 Transform::Right() const {
+    return Rotation() * axis::Right;
+}
+Vec3 Transform::Up() const {
+    return Rotation() * axis::Up;
+}
+void Transform::SetForward(Vec3 forward) {
+    SetRotation(LookRotation(forward, axis::Up));
+}
 
-Vec3 Transform::TransformPoint(Vec3 localPoint) const { return Vec3(LocalToWorld() * Vec4(localPoint, 1)); }
-Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const { return Vec3(WorldToLocal() * Vec4(worldPoint, 1)); }
-Vec3 Transform::TransformDirection(Vec3 localDirection) const { return Rotation() * localDirection; }
+Vec3 Transform::TransformPoint(Vec3 localPoint) const {
+    return Vec3(LocalToWorld() * Vec4(localPoint, 1));
+}
+Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
+    return Vec3(WorldToLocal() * Vec4(worldPoint, 1));
+}
+Vec3 Transform::TransformDirection(Vec3 localDirection) const {
+    return Rotation() * localDirection;
+}
 Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const {
     return glm::inverse(Rotation()) * worldDirection;
 }
-Vec3 Transform::TransformVector(Vec3 localVector) const { return Vec3(LocalToWorld() * Vec4(localVector, 0)); }
+Vec3 Transform::TransformVector(Vec3 localVector) const {
+    return Vec3(LocalToWorld() * Vec4(localVector, 0));
+}
 
 void Transform::Translate(Vec3 delta, Space space) {
     if (space == Space::Self) delta = TransformDirection(delta);
@@ -167,24 +194,35 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Owner().SetParent(parent ? &parent->Owner() : nullptr, keepWorldPose);
 }
 
-int Transform::ChildCount() const { return Owner().ChildCount(); }
-Transform& Transform::Child(int index) const { return Owner().Child(index).GetTransform(); }
+int Transform::ChildCount() const {
+    return Owner().ChildCount();
+}
+Transform& Transform::Child(int index) const {
+    return Owner().Child(index).GetTransform();
+}
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (Transform* parent = t->Parent()) t = parent;
+    while (Transform* parent = t->Parent())
+        t = parent;
     return *t;
 }
 
-bool Transform::IsChildOf(const Transform& other) const { return Owner().IsDescendantOf(other.Owner()); }
+bool Transform::IsChildOf(const Transform& other) const {
+    return Owner().IsDescendantOf(other.Owner());
+}
 
 Transform* Transform::Find(std::string_view path) const {
     SceneObject* found = Owner().Find(path);
     return found ? &found->GetTransform() : nullptr;
 }
 
-int Transform::SiblingIndex() const { return Owner().SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { Owner().SetSiblingIndex(index); }
+int Transform::SiblingIndex() const {
+    return Owner().SiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    Owner().SetSiblingIndex(index);
+}
 
 void Transform::Reflect(Fields& fields) {
     fields("position", localPosition_);

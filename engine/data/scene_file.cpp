@@ -9,10 +9,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/field_list.h"
 #include "engine/core/fields.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/copy.h"
-#include "engine/core/field_list.h"
 #include "engine/loop/world.h"
 #include "engine/math/quaternion.h"
 

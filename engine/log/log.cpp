@@ -14,9 +14,12 @@ std::vector<std::shared_ptr<LogSink>>& Sinks() {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -62,7 +65,9 @@ int CaptureSink::Count(LogLevel level) const {
         std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) { return line.level == level; }));
 }
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+    Sinks().push_back(std::move(sink));
+}
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& sinks = Sinks();
@@ -72,7 +77,8 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 void Log::Write(LogLevel level, std::string_view message) {
     // Copy: a sink may remove itself while writing.
     auto sinks = Sinks();
-    for (auto& sink : sinks) sink->Write(level, message);
+    for (auto& sink : sinks)
+        sink->Write(level, message);
 }
 
 }  // namespace engine

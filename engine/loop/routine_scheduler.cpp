@@ -16,18 +16,28 @@ RoutineScheduler& RunningScheduler() {
 }
 }  // namespace
 
-void WaitSeconds::await_suspend(std::coroutine_handle<> h) const { RunningScheduler().WaitGameSeconds(h, seconds); }
+void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
+    RunningScheduler().WaitGameSeconds(h, seconds);
+}
 void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
     RunningScheduler().WaitRealSeconds(h, seconds);
 }
-void WaitFrame::await_suspend(std::coroutine_handle<> h) const { RunningScheduler().WaitNextFrame(h); }
-void WaitPhysicsStep::await_suspend(std::coroutine_handle<> h) const { RunningScheduler().WaitNextPhysicsStep(h); }
-void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const { RunningScheduler().WaitEndOfFrame(h); }
+void WaitFrame::await_suspend(std::coroutine_handle<> h) const {
+    RunningScheduler().WaitNextFrame(h);
+}
+void WaitPhysicsStep::await_suspend(std::coroutine_handle<> h) const {
+    RunningScheduler().WaitNextPhysicsStep(h);
+}
+void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
+    RunningScheduler().WaitEndOfFrame(h);
+}
 bool WaitRoutine::await_ready() const noexcept {
     RoutineScheduler* scheduler = RoutineScheduler::Running();
     return !scheduler || !scheduler->IsRunning(routine);
 }
-void WaitRoutine::await_suspend(std::coroutine_handle<> h) const { RunningScheduler().WaitForRoutine(h, routine); }
+void WaitRoutine::await_suspend(std::coroutine_handle<> h) const {
+    RunningScheduler().WaitForRoutine(h, routine);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& record : records_) {
@@ -117,7 +127,8 @@ void RoutineScheduler::Finish(uint32_t index) {
     freeRecords_.push_back(index);
     --liveCount_;
     if (root) root.destroy();  // may run destructors of the routine's locals
-    for (RoutineHandle waiter : waiters) Resume(waiter.index, waiter.generation);
+    for (RoutineHandle waiter : waiters)
+        Resume(waiter.index, waiter.generation);
 }
 
 RoutineHandle RoutineScheduler::CurrentHandle() const {
@@ -216,7 +227,8 @@ void RoutineScheduler::ResumeFrameAndTimers() {
 void RoutineScheduler::ResumeEndOfFrame() {
     endOfFrameScratch_.clear();
     std::swap(endOfFrameScratch_, endOfFrameQueue_);
-    for (const Entry& entry : endOfFrameScratch_) Resume(entry.index, entry.generation);
+    for (const Entry& entry : endOfFrameScratch_)
+        Resume(entry.index, entry.generation);
 }
 
 }  // namespace engine

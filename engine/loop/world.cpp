@@ -38,8 +38,10 @@ void World::RunPhysicsStep(float step) {
     scene.RunPendingFirstFrames();
     scene.Broadcast(Scene::Message::PhysicsStep);
     routines_->ResumePhysicsStep();
-    for (auto& module : modules_) module->OnPhysicsStep(*this, step);
-    for (auto& module : modules_) module->OnAfterPhysicsStep(*this);
+    for (auto& module : modules_)
+        module->OnPhysicsStep(*this, step);
+    for (auto& module : modules_)
+        module->OnAfterPhysicsStep(*this);
     clock_.inPhysicsStep = false;
 }
 
@@ -48,7 +50,8 @@ void World::RunFrame(double realSeconds) {
     clock_.inFrame = true;
 
     // 1. input
-    for (auto& module : modules_) module->OnFrameStart(*this);
+    for (auto& module : modules_)
+        module->OnFrameStart(*this);
 
     // 2. time
     float real = static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(clock_.maxFrameTime)));
@@ -86,11 +89,13 @@ void World::RunFrame(double realSeconds) {
     routines_->ResumeFrameAndTimers();
 
     // 6. animation, then the late update
-    for (auto& module : modules_) module->OnAnimate(*this, game);
+    for (auto& module : modules_)
+        module->OnAnimate(*this, game);
     scene.Broadcast(Scene::Message::AfterFrame);
 
     // 7. render
-    for (auto& module : modules_) module->OnRender(*this);
+    for (auto& module : modules_)
+        module->OnRender(*this);
     scene.Broadcast(Scene::Message::AfterRender);
 
     // 8. end of frame
@@ -100,11 +105,13 @@ void World::RunFrame(double realSeconds) {
     scene.ProcessDestroyQueue(clock_.gameTime);
     ++clock_.frameNumber;
     clock_.inFrame = false;
-    for (auto& module : modules_) module->OnFrameEnd(*this);
+    for (auto& module : modules_)
+        module->OnFrameEnd(*this);
 }
 
 void World::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) RunFrame(options_.fixedFrameSeconds);
+    for (int i = 0; i < count; ++i)
+        RunFrame(options_.fixedFrameSeconds);
 }
 
 void World::RunSeconds(double seconds) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Haptics& Haptics::Get() { return World::Current().Statics<Haptics>(); }
+Haptics& Haptics::Get() {
+    return World::Current().Statics<Haptics>();
+}
 
 void Haptics::Pulse(HapticPulse pulse) {
     (pulse == HapticPulse::Light ? light_ : medium_)++;

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-PublisherSdk& PublisherSdk::Get() { return World::Current().Statics<PublisherSdk>(); }
+PublisherSdk& PublisherSdk::Get() {
+    return World::Current().Statics<PublisherSdk>();
+}
 
 void PublisherSdk::Append(std::string line) {
     Log::Info("Analytics: {}", line);
@@ -40,7 +42,8 @@ void PublisherSdk::MissionStarted(int level) {
 }
 
 void PublisherSdk::MissionCompleted() {
-    nlohmann::ordered_json event{{"event", "mission_completed"}, {"time", World::Current().GetClock().realTime}};
+    nlohmann::ordered_json event{{"event", "mission_completed"},
+                                 {"time", World::Current().GetClock().realTime}};
     Append(event.dump());
 }
 

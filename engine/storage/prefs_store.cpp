@@ -26,7 +26,7 @@ constexpr int kBusyTimeoutMs = 1000;
 // Cached statements are reused, so every use must leave them reset and unbound, whichever way the
 // call returns.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -35,7 +35,7 @@ class StatementUse {
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-  private:
+private:
     sqlite3_stmt* statement_;
 };
 

@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PrefsStore {
-  public:
+public:
     /// Opens or creates the store file, creating its folder if needed. On failure returns null and,
     /// when `error` is given, a message naming the file and the cause.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, std::string* error);
@@ -44,7 +44,7 @@ class PrefsStore {
     /// Every key, sorted by byte order.
     std::vector<std::string> Keys();
 
-  private:
+private:
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };

@@ -8,7 +8,9 @@
 
 namespace sniper::Actor {
 
-void GiantRobotEnemy::OnFirstFrame() { UpdateHealthBar(); }
+void GiantRobotEnemy::OnFirstFrame() {
+    UpdateHealthBar();
+}
 
 void GiantRobotEnemy::UpdateHealthBar() {
     if (HealthBar3D* bar = _healthBar.Get()) bar->UpdateVisualHP(Health());

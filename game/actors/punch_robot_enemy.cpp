@@ -18,7 +18,8 @@ void PunchRobotEnemy::Punch(engine::Ref<engine::Transform> target) {
         PunchRobotEnemy* robot = self.Get();
         engine::Transform* aimed = target.Get();
         if (!robot || !aimed) return;
-        if (Building* building = aimed->Owner().Get<Building>()) building->Destroy(robot->GetTransform().Position());
+        if (Building* building = aimed->Owner().Get<Building>())
+            building->Destroy(robot->GetTransform().Position());
     });
 }
 

@@ -32,8 +32,8 @@ void RegisterEverything() {
 }
 
 void InstallGameModules(engine::World& world) {
-    // Frame order: input first, then the UI events that read it; physics steps; animation and particles in the
-    // animate phase; rendering last.
+    // Frame order: input first, then the UI events that read it; physics steps; animation and particles in
+    // the animate phase; rendering last.
     if (!world.FindModule<engine::Input>()) world.AddModule<engine::Input>();
     if (!world.FindModule<engine::EventSystem>()) world.AddModule<engine::EventSystem>();
     if (!world.FindModule<engine::PhysicsWorld>()) world.AddModule<engine::PhysicsWorld>();

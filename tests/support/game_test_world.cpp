@@ -19,7 +19,8 @@ bool GameTestWorld::LoadScene(std::string_view contentPath) {
 }
 
 void GameTestWorld::RunScript() {
-    while (!input_->Idle()) Frames(1);
+    while (!input_->Idle())
+        Frames(1);
 }
 
 bool GameTestWorld::Click(std::string_view objectName) {

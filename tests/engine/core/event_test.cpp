@@ -31,7 +31,7 @@ TEST(EventTest, ChangesDuringARaise) {
     int self = 0, later = 0, added = 0;
     event.Add(&self, [&] {
         calls.push_back("self");
-        event.Remove(&self);  // removes itself while running
+        event.Remove(&self);   // removes itself while running
         event.Remove(&later);  // and a handler not yet called
         event.Add(&added, [&] { calls.push_back("added"); });
     });

@@ -39,7 +39,8 @@ TEST_F(FindTest, BaseClassesAndInactiveObjects) {
     EXPECT_EQ(tw.Scene().FindAll<Level>(true).size(), 2u);
     EXPECT_EQ(root->GetInChildren<RifleLevel>(), nullptr);
     EXPECT_NE(root->GetInChildren<RifleLevel>(true), nullptr);
-    EXPECT_EQ(root->GetAllInChildren<engine::Component>(true).size(), 5u + 3u) << "5 transforms, 3 components";
+    EXPECT_EQ(root->GetAllInChildren<engine::Component>(true).size(), 5u + 3u)
+        << "5 transforms, 3 components";
     EXPECT_EQ(deep->Get<Marker>(), deep->GetInParent<Marker>());
     EXPECT_EQ(leaf->GetInParent<RifleLevel>(), nullptr);
 }

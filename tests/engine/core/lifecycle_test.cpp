@@ -24,15 +24,17 @@ TEST_F(LifecycleTest, LoadedTreeGetsCreateAndActivateInSceneOrderThenFirstFrameB
     child->Add<Recorder>("B1");
     root->AdoptChild(std::move(child));
     tw.Scene().Attach(std::move(root));
-    EXPECT_EQ(Journal(), (Lines{"A1.Create", "A1.Activate", "A2.Create", "A2.Activate", "B1.Create", "B1.Activate"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"A1.Create", "A1.Activate", "A2.Create", "A2.Activate", "B1.Create", "B1.Activate"}));
 
     Journal().clear();
     tw.Frames(1);
-    EXPECT_EQ(Journal(), (Lines{"A1.FirstFrame", "A2.FirstFrame", "B1.FirstFrame", "A1.Frame", "A2.Frame", "B1.Frame",
-                                "A1.AfterFrame", "A2.AfterFrame", "B1.AfterFrame"}));
+    EXPECT_EQ(Journal(), (Lines{"A1.FirstFrame", "A2.FirstFrame", "B1.FirstFrame", "A1.Frame", "A2.Frame",
+                                "B1.Frame", "A1.AfterFrame", "A2.AfterFrame", "B1.AfterFrame"}));
     Journal().clear();
     tw.Frames(1);
-    EXPECT_EQ(Journal(), (Lines{"A1.Frame", "A2.Frame", "B1.Frame", "A1.AfterFrame", "A2.AfterFrame", "B1.AfterFrame"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"A1.Frame", "A2.Frame", "B1.Frame", "A1.AfterFrame", "A2.AfterFrame", "B1.AfterFrame"}));
 }
 
 // A manager looking up another at its creation must find objects later in the same file.
@@ -203,8 +205,8 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     tw.Frames(1);
     EXPECT_FALSE(aRef);
     EXPECT_EQ(object.GetAll<Recorder>().size(), 1u);
-    EXPECT_EQ(JournalOf("a."), (Lines{"a.Create", "a.Activate", "a.FirstFrame", "a.Frame", "a.AfterFrame", "a.Deactivate",
-                                      "a.Destroyed"}));
+    EXPECT_EQ(JournalOf("a."), (Lines{"a.Create", "a.Activate", "a.FirstFrame", "a.Frame", "a.AfterFrame",
+                                      "a.Deactivate", "a.Destroyed"}));
 }
 
 TEST_F(LifecycleTest, AddingAComponentToALiveObjectStartsItAtOnce) {

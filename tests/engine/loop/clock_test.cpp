@@ -40,11 +40,12 @@ TEST_P(PhysicsRateTest, FiftyStepsPerRealSecondWhenTheStepFollowsTheTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PhysicsRateTest,
-                         ::testing::Values(ScaleCase{1, 1 / 60.0}, ScaleCase{0.25f, 1 / 60.0}, ScaleCase{0.1f, 1 / 60.0},
-                                           ScaleCase{0.05f, 1 / 144.0}, ScaleCase{2, 1 / 30.0},
-                                           ScaleCase{0.25f, 1 / 30.0}),
+                         ::testing::Values(ScaleCase{1, 1 / 60.0}, ScaleCase{0.25f, 1 / 60.0},
+                                           ScaleCase{0.1f, 1 / 60.0}, ScaleCase{0.05f, 1 / 144.0},
+                                           ScaleCase{2, 1 / 30.0}, ScaleCase{0.25f, 1 / 30.0}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) {
-                             return "scale" + std::to_string(static_cast<int>(info.param.timeScale * 100)) + "_fps" +
+                             return "scale" + std::to_string(static_cast<int>(info.param.timeScale * 100)) +
+                                    "_fps" +
                                     std::to_string(static_cast<int>(1 / info.param.frameSeconds + 0.5));
                          });
 

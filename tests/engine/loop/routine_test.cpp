@@ -23,7 +23,9 @@ struct RenderProbe : engine::WorldModule {
     void OnRender(engine::World&) override { lines.push_back("render"); }
 };
 
-int64_t FrameNumber() { return engine::World::Current().GetClock().frameNumber; }
+int64_t FrameNumber() {
+    return engine::World::Current().GetClock().frameNumber;
+}
 
 Routine Steps() {
     lines.push_back("step1");
@@ -172,7 +174,8 @@ TEST_F(RoutineTest, NestedRoutinesRunInSequence) {
     host->StartRoutine(Outer());
     EXPECT_EQ(lines, (Lines{"outer.begin", "a.begin"}));
     tw.Seconds(1);
-    EXPECT_EQ(Without("afterRender"), (Lines{"outer.begin", "a.begin", "a.end", "b.begin", "b.end", "outer.end"}));
+    EXPECT_EQ(Without("afterRender"),
+              (Lines{"outer.begin", "a.begin", "a.end", "b.begin", "b.end", "outer.end"}));
 }
 
 TEST_F(RoutineTest, DeactivationStopsRoutinesAndDisablingDoesNot) {

@@ -85,7 +85,7 @@ void ExecuteRaw(const fs::path& file, const char* sql) {
 }
 
 class PrefsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::temp_directory_path() /
