@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
+#include "app/start_level.h"
 #include "engine/data/scene_file.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/storage/preferences.h"
 #include "game/setup/game_world.h"
 
 namespace sniper::app {
-
-namespace {
-/// Game seconds one level may take before the run gives up on it.
-constexpr double kLevelCapSeconds = 5 * 60;
-}  // namespace
 
 int RunAutoplay(const Options& options) {
     engine::WorldOptions worldOptions;
@@ -26,8 +21,7 @@ int RunAutoplay(const Options& options) {
     auto world = CreateGameWorld(worldOptions);
     auto& input = engine::Input::Get().AddSource<engine::ScriptedInput>();
 
-    // The stored counter is read when the start scene's managers set up.
-    if (options.level > 0) engine::Preferences().SetInt("currentLevel", options.level - 1);
+    ApplyStartLevel(options);
 
     engine::ContentErrors errors;
     if (!engine::LoadSceneFile(options.scene, world->GetScene(), errors)) {
@@ -37,7 +31,7 @@ int RunAutoplay(const Options& options) {
     autoplay::AutoplayBot bot(input);
     for (int played = 0; played < options.levels; ++played) {
         const std::vector<autoplay::LevelStats> stats =
-            autoplay::PlayLevels(*world, bot, 1, kLevelCapSeconds);
+            autoplay::PlayLevels(*world, bot, 1, kAutoplayLevelCapSeconds);
         if (stats.empty()) return 1;  // the game quit
         std::printf("%s\n", autoplay::FormatLevelLine(stats.front()).c_str());
         std::fflush(stdout);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/start_level.h"
 #include "engine/data/scene_file.h"
 #include "engine/log/log.h"
 #include "game/setup/game_world.h"
@@ -20,6 +21,7 @@ int RunHeadless(const Options& options) {
     worldOptions.contentDir = options.contentDir;
     auto world = CreateGameWorld(worldOptions);
 
+    ApplyStartLevel(options);
     engine::ContentErrors errors;
     if (!engine::LoadSceneFile(options.scene, world->GetScene(), errors)) {
         std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());

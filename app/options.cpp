@@ -7,7 +7,8 @@
 namespace sniper::app {
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sniper";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "sniper";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "sniper";
     }
@@ -27,9 +28,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     Options options;
     CLI::App cli{"Sniper: a level-based sniper game", "sniper"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame step, no GPU)");
-    cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Run this many frames, then quit")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
-    cli.add_option("--data-dir", options.dataDir, "Folder of the player's progress (default $XDG_DATA_HOME/sniper)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the player's progress (default $XDG_DATA_HOME/sniper)");
     cli.add_option("--content-dir", options.contentDir, "Folder of the game's content files");
     cli.add_option("--scene", options.scene, "Scene file to start, relative to the content folder");
     cli.add_flag("--check-content", options.checkContent, "Load every content file and list every error");
@@ -37,7 +40,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", options.autoplay, "A bot plays: taps to start, aims at weak points, fires");
     cli.add_option("--levels", options.levels, "With --autoplay: levels to play before quitting")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write the last frame as a PNG file (the frames then take the fixed 1/60 s step)");
 
     ParseResult result;
     try {
@@ -48,6 +52,13 @@ ParseResult ParseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         result.exitCode = 2;
         result.message = std::string("sniper: ") + error.what() + "\nRun 'sniper --help' for the options.";
+        return result;
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        // Headless frames are drawn by nothing, so there would be no picture to write.
+        result.exitCode = 2;
+        result.message =
+            "sniper: --screenshot needs the window (under Xvfb where there is no display), not --headless";
         return result;
     }
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();

@@ -1,12 +1,18 @@
 #include "app/window_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay_run.h"
+#include "app/start_level.h"
 #include "engine/data/scene_file.h"
 #include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/platform/display.h"
 #include "engine/platform/sdl_input_source.h"
@@ -20,6 +26,9 @@
 namespace sniper::app {
 
 namespace {
+
+/// Frames (0.4 s at 60 frames per second) the bot of a window run keeps the aim before it fires.
+constexpr int kWatchedHoldFrames = 24;
 
 bool WritePng(const engine::Texture2D& picture, const std::filesystem::path& path, std::string& problem) {
     const std::vector<uint8_t> png = picture.EncodeToPng();
@@ -69,16 +78,61 @@ int RunWindow(const Options& options) {
     world->FindModule<engine::RenderModule>()->SetBackend(std::move(backend));
     engine::Input* input = world->FindModule<engine::Input>();
     engine::SdlInputSource* source = input ? &input->AddSource<engine::SdlInputSource>() : nullptr;
+    engine::ScriptedInput* botInput =
+        input && options.autoplay ? &input->AddSource<engine::ScriptedInput>() : nullptr;
 
     // The screen has its real size before the scene lays out its UI.
     engine::WindowApp app(*world, *window, source);
 
+    ApplyStartLevel(options);
     engine::ContentErrors errors;
     if (!engine::LoadSceneFile(options.scene, world->GetScene(), errors)) {
         std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());
         return 1;
     }
-    const int ran = app.Run(options.frames);
+
+    // A screenshot run steps by the fixed frame time, so that the same --frames and --seed give
+    // the same picture; otherwise a frame takes the real time that passed.
+    const bool fixedStep = !options.screenshot.empty();
+    int ran = 0;
+    auto step = [&]() {
+        if (options.frames > 0 && ran >= options.frames) return false;
+        if (fixedStep) {
+            if (!app.PumpEvents()) return false;
+            world->RunFrame(worldOptions.fixedFrameSeconds);
+            window->Swap();
+        } else if (!app.Step()) {
+            return false;
+        }
+        ++ran;
+        return true;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    if (botInput) {
+        // A person watches: the bot holds its aim for a moment before each shot.
+        autoplay::AutoplayBot bot(*botInput, autoplay::BotSettings{.holdFrames = kWatchedHoldFrames});
+        for (int played = 0; played < options.levels; ++played) {
+            const std::vector<autoplay::LevelStats> stats =
+                autoplay::PlayLevels(*world, bot, 1, kAutoplayLevelCapSeconds, step);
+            if (stats.empty()) break;  // closed, the game quit or the frames ran out
+            std::printf("%s\n", autoplay::FormatLevelLine(stats.front()).c_str());
+            std::fflush(stdout);
+            if (stats.front().outcome == autoplay::Outcome::Timeout) {
+                status = 1;
+                break;
+            }
+        }
+    }
+    // Without the bot, or once it has played its levels, the game runs on until the window is
+    // closed or the frames asked for have run (the bot's last level ends on its reward screen).
+    if (!botInput || (status == 0 && options.frames > 0)) {
+        while (!world->QuitRequested() && step()) {
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("window: {} frames in {:.2f} s, {:.1f} frames per second", ran, seconds,
+                      seconds > 0 ? ran / seconds : 0.0);
 
     if (!options.screenshot.empty()) {
         if (ran == 0) {
@@ -94,7 +148,7 @@ int RunWindow(const Options& options) {
             return 1;
         }
     }
-    return 0;
+    return status;
 }
 
 }  // namespace sniper::app

@@ -261,14 +261,19 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
         if (pointerHeld_) Release();
         return;
     }
-    if (!Aim(level, *scope)) return;
+    if (!Aim(level, *scope)) {
+        onTargetFrames_ = 0;
+        return;
+    }
     if (pointerHeld_) {
         Release();
         return;
     }
+    if (++onTargetFrames_ <= settings_.holdFrames) return;
     if (TapIfReady(shootButton)) {
         phase_ = Phase::Firing;
         firedFrame_ = FrameNumber();
+        onTargetFrames_ = 0;
     }
 }
 
@@ -468,13 +473,21 @@ LevelStats AutoplayBot::Abandon() {
 
 std::vector<LevelStats> PlayLevels(engine::World& world, AutoplayBot& bot, int levels,
                                    double capGameSeconds) {
+    return PlayLevels(world, bot, levels, capGameSeconds, [&world] {
+        world.RunFrame(world.Options().fixedFrameSeconds);
+        return true;
+    });
+}
+
+std::vector<LevelStats> PlayLevels(engine::World& world, AutoplayBot& bot, int levels, double capGameSeconds,
+                                   const std::function<bool()>& runFrame) {
     const size_t first = bot.Finished().size();
     const size_t wanted = first + static_cast<size_t>(std::max(levels, 0));
     size_t seen = first;
     double levelStart = world.GetClock().gameTime;
     while (bot.Finished().size() < wanted && !world.QuitRequested()) {
         bot.Update();
-        world.RunFrame(world.Options().fixedFrameSeconds);
+        if (!runFrame()) break;
         if (bot.Finished().size() > seen) {
             seen = bot.Finished().size();
             levelStart = world.GetClock().gameTime;

@@ -5,6 +5,7 @@
 // drags of the primary pointer that the game's own aiming input turns into scope rotation.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ struct BotSettings {
     int aimTimeoutFrames = 300;
     /// Use a finger instead of the mouse (only when the level sets touch sensitivities).
     bool preferTouch = false;
+    /// Frames the aim stays on the target before the shoot button is tapped (0: at once), so
+    /// that a person watching sees the scope settle.
+    int holdFrames = 0;
 };
 
 class AutoplayBot {
@@ -134,6 +138,8 @@ private:
     engine::Ref<engine::SceneObject> lastTapped_;
     int64_t lastTapFrame_ = -1000000;
     int64_t firedFrame_ = 0;
+    /// Frames in a row the aim has been good enough to shoot.
+    int onTargetFrames_ = 0;
 
     std::optional<LevelStats> current_;
     /// Game time of the tap that started the current level.
@@ -145,5 +151,11 @@ private:
 /// until one level has taken longer than `capGameSeconds` of game time (reported as a timeout,
 /// and the run stops there). Returns the levels of this run.
 std::vector<LevelStats> PlayLevels(engine::World& world, AutoplayBot& bot, int levels, double capGameSeconds);
+
+/// The same with the frames run by `runFrame` (a window's step with the real time that passed);
+/// it returns false when the run has to stop (the window was closed, the frame budget is
+/// spent), and the levels finished until then are returned.
+std::vector<LevelStats> PlayLevels(engine::World& world, AutoplayBot& bot, int levels, double capGameSeconds,
+                                   const std::function<bool()>& runFrame);
 
 }  // namespace sniper::autoplay

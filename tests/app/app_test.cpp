@@ -54,6 +54,7 @@ TEST_F(AppTest, BadOptionsAndMissingFilesGetClearMessages) {
         {"--headless --frames -3", 2, "--frames"},
         {"--headless --frames 1 --scene scenes/nope.json", 1, "scenes/nope.json"},
         {"--headless --content-dir /nonexistent/content", 1, "content folder not found"},
+        {"--headless --frames 1 --screenshot shot.png", 2, "--screenshot needs the window"},
     };
     for (const Case& c : cases) {
         RunResult run = RunSniper(c.arguments + DataArg());

@@ -94,6 +94,40 @@ INSTANTIATE_TEST_SUITE_P(Hands, AutoplayBotTest,
                              return std::string(info.param.name);
                          });
 
+// Holding the aim puts that many frames between the last turn of the scope and the shot, and the
+// held shot still lands.
+class AutoplayHoldTest : public CombatLevelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayHoldTest, HeldAimDelaysTheShotThatStillLands) {
+    autoplay::AutoplayBot bot(world.Input(), autoplay::BotSettings{.holdFrames = GetParam()});
+    playerInput->_horizontalSensitivity = 1;
+    playerInput->_verticalSensitivity = 1;
+    // The scope opens on the first robot; with its core shielded the bot has to turn to the second.
+    enemy->Unbreakable();
+    int64_t lastTurn = -1;
+    int64_t shot = -1;
+    playerInput->InputReceived.Add(this, [&](float pitch, float yaw) {
+        if (pitch != 0 || yaw != 0) lastTurn = world.Clock().frameNumber;
+    });
+    hud->StartShot.Add(this, [&] {
+        if (shot < 0) shot = world.Clock().frameNumber;
+    });
+    gameManager->OnClick_TapToStart();
+    for (int frame = 0; frame < 60 * 30 && secondCore->HP() == 3; ++frame) {
+        bot.Update();
+        world.Frames(1);
+    }
+    playerInput->InputReceived.Remove(this);
+    hud->StartShot.Remove(this);
+    ASSERT_GE(shot, 0) << "no shot";
+    ASSERT_GE(lastTurn, 0) << "the bot never turned the scope";
+    EXPECT_EQ(secondCore->HP(), 2);
+    EXPECT_GE(shot - lastTurn, GetParam());
+    EXPECT_LT(shot - lastTurn, GetParam() + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, AutoplayHoldTest, ::testing::Values(0, 30));
+
 TEST(AutoplayLineTest, OneDecimalOfSeconds) {
     autoplay::LevelStats stats{.level = 3, .outcome = autoplay::Outcome::Won, .shots = 4, .seconds = 41.24};
     EXPECT_EQ(autoplay::FormatLevelLine(stats), "level=3 outcome=won shots=4 seconds=41.2");
