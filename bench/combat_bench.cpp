@@ -192,6 +192,11 @@ public:
         std::shared_ptr<engine::Template> robotPrefab;
         std::shared_ptr<engine::Template> buildingPrefab;
         if (source == Source::Prefabs) {
+            // The game's own physics set-up (robot bodies do not touch the ground), as the start
+            // scene has it.
+            if (auto settings = engine::LoadTemplateFile("prefabs/physics_settings.json", errors)) {
+                engine::CreateCopy(*settings);
+            }
             robotPrefab = engine::LoadTemplateFile("prefabs/laser_robot.json", errors);
             buildingPrefab = engine::LoadTemplateFile("prefabs/building.json", errors);
             if (!robotPrefab || !buildingPrefab) {

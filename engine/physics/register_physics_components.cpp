@@ -4,6 +4,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -15,6 +16,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<SphereCollider>("SphereCollider");
     registry.Add<CapsuleCollider>("CapsuleCollider");
     registry.Add<MeshCollider>("MeshCollider");
+    registry.Add<PhysicsSettings>("PhysicsSettings");
 }
 
 }  // namespace engine
