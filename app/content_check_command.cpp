@@ -16,7 +16,8 @@ int RunContentCheck(const Options& options) {
     engine::ContentErrors errors;
     int files = engine::CheckContent(options.contentDir, errors);
     // The errors were written to the log as they were found; end with a summary.
-    std::printf("checked %d content files: %zu error%s\n", files, errors.size(), errors.size() == 1 ? "" : "s");
+    std::printf("checked %d content files: %zu error%s\n", files, errors.size(),
+                errors.size() == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 

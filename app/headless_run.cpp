@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "app/start_level.h"
-#include "engine/data/scene_file.h"
+#include "app/game_start.h"
 #include "engine/log/log.h"
 #include "game/setup/game_world.h"
 
@@ -14,19 +13,9 @@ constexpr int kDefaultHeadlessFrames = 600;  // ten seconds at 60 frames per sec
 }
 
 int RunHeadless(const Options& options) {
-    engine::WorldOptions worldOptions;
-    worldOptions.seed = options.seed;
-    worldOptions.headless = true;
-    worldOptions.dataDir = options.dataDir;
-    worldOptions.contentDir = options.contentDir;
+    const engine::WorldOptions worldOptions = WorldOptionsFor(options, true);
     auto world = CreateGameWorld(worldOptions);
-
-    ApplyStartLevel(options);
-    engine::ContentErrors errors;
-    if (!engine::LoadSceneFile(options.scene, world->GetScene(), errors)) {
-        std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());
-        return 1;
-    }
+    if (!LoadStartScene(options, *world)) return 1;
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     int ran = 0;
     while (ran < frames && !world->QuitRequested()) {

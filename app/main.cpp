@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     }
     Options options = *parsed.options;
     if (!std::filesystem::is_directory(options.contentDir)) {
-        std::fprintf(stderr, "sniper: content folder not found: %s (set --content-dir or SNIPER_CONTENT_DIR)\n",
+        std::fprintf(stderr,
+                     "sniper: content folder not found: %s (set --content-dir or SNIPER_CONTENT_DIR)\n",
                      options.contentDir.string().c_str());
         return 1;
     }

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
-#include "app/autoplay_run.h"
-#include "app/start_level.h"
-#include "engine/data/scene_file.h"
+#include "app/game_start.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
@@ -60,11 +58,7 @@ int RunWindow(const Options& options) {
         return 1;
     }
 
-    engine::WorldOptions worldOptions;
-    worldOptions.seed = options.seed;
-    worldOptions.headless = false;
-    worldOptions.dataDir = options.dataDir;
-    worldOptions.contentDir = options.contentDir;
+    const engine::WorldOptions worldOptions = WorldOptionsFor(options, false);
     // Declared after the window: the world (and its GL backend) goes first, while the context lives.
     std::unique_ptr<engine::World> world = CreateGameWorld(worldOptions);
 
@@ -84,12 +78,7 @@ int RunWindow(const Options& options) {
     // The screen has its real size before the scene lays out its UI.
     engine::WindowApp app(*world, *window, source);
 
-    ApplyStartLevel(options);
-    engine::ContentErrors errors;
-    if (!engine::LoadSceneFile(options.scene, world->GetScene(), errors)) {
-        std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());
-        return 1;
-    }
+    if (!LoadStartScene(options, *world)) return 1;
 
     // A screenshot run steps by the fixed frame time, so that the same --frames and --seed give
     // the same picture; otherwise a frame takes the real time that passed.
@@ -112,17 +101,7 @@ int RunWindow(const Options& options) {
     if (botInput) {
         // A person watches: the bot holds its aim for a moment before each shot.
         autoplay::AutoplayBot bot(*botInput, autoplay::BotSettings{.holdFrames = kWatchedHoldFrames});
-        for (int played = 0; played < options.levels; ++played) {
-            const std::vector<autoplay::LevelStats> stats =
-                autoplay::PlayLevels(*world, bot, 1, kAutoplayLevelCapSeconds, step);
-            if (stats.empty()) break;  // closed, the game quit or the frames ran out
-            std::printf("%s\n", autoplay::FormatLevelLine(stats.front()).c_str());
-            std::fflush(stdout);
-            if (stats.front().outcome == autoplay::Outcome::Timeout) {
-                status = 1;
-                break;
-            }
-        }
+        status = PlayAndReport(options, *world, bot, step) == 1 ? 1 : 0;
     }
     // Without the bot, or once it has played its levels, the game runs on until the window is
     // closed or the frames asked for have run (the bot's last level ends on its reward screen).

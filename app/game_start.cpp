@@ -1,0 +1,44 @@
+#include "app/game_start.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/autoplay/autoplay_bot.h"
+#include "engine/data/scene_file.h"
+#include "engine/storage/preferences.h"
+
+namespace sniper::app {
+
+engine::WorldOptions WorldOptionsFor(const Options& options, bool headless) {
+    engine::WorldOptions worldOptions;
+    worldOptions.seed = options.seed;
+    worldOptions.headless = headless;
+    worldOptions.dataDir = options.dataDir;
+    worldOptions.contentDir = options.contentDir;
+    return worldOptions;
+}
+
+bool LoadStartScene(const Options& options, engine::World& world) {
+    if (options.level > 0) engine::Preferences().SetInt("currentLevel", options.level - 1);
+    engine::ContentErrors errors;
+    if (!engine::LoadSceneFile(options.scene, world.GetScene(), errors)) {
+        std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+int PlayAndReport(const Options& options, engine::World& world, autoplay::AutoplayBot& bot,
+                  const std::function<bool()>& runFrame) {
+    for (int played = 0; played < options.levels; ++played) {
+        const std::vector<autoplay::LevelStats> stats =
+            autoplay::PlayLevels(world, bot, 1, kAutoplayLevelCapSeconds, runFrame);
+        if (stats.empty()) return 2;  // closed, the game quit or the frames ran out
+        std::printf("%s\n", autoplay::FormatLevelLine(stats.front()).c_str());
+        std::fflush(stdout);
+        if (stats.front().outcome == autoplay::Outcome::Timeout) return 1;
+    }
+    return 0;
+}
+
+}  // namespace sniper::app
