@@ -10,19 +10,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-void Add(std::vector<Ref<T>>& list, T& item) {
-    for (const Ref<T>& existing : list) {
-        if (existing.Get() == &item) return;
-    }
-    list.emplace_back(&item);
-}
-
-template <class T>
-void Remove(std::vector<Ref<T>>& list, T& item) {
-    std::erase_if(list, [&item](const Ref<T>& r) { return r.Unchecked() == &item || !r; });
-}
-
 AnimationModule::Active* ActiveOf(World* world) {
     return world ? &world->Statics<AnimationModule::Active>() : nullptr;
 }
@@ -34,23 +21,25 @@ float StepFor(AnimationUpdateMode mode, const World& world, float frameSeconds) 
 }  // namespace
 
 void AnimationModule::Track(Animator& animator) {
-    if (auto* active = ActiveOf(animator.GetWorld())) Add(active->animators, animator);
+    if (auto* active = ActiveOf(animator.GetWorld())) active->animators.Add(animator, animator.activeSlot_);
 }
 void AnimationModule::Untrack(Animator& animator) {
-    if (auto* active = ActiveOf(animator.GetWorld())) Remove(active->animators, animator);
+    if (auto* active = ActiveOf(animator.GetWorld())) active->animators.Remove(animator.activeSlot_);
 }
 void AnimationModule::Track(ClipPlayer& player) {
-    if (auto* active = ActiveOf(player.GetWorld())) Add(active->players, player);
+    if (auto* active = ActiveOf(player.GetWorld())) active->players.Add(player, player.activeSlot_);
 }
 void AnimationModule::Untrack(ClipPlayer& player) {
-    if (auto* active = ActiveOf(player.GetWorld())) Remove(active->players, player);
+    if (auto* active = ActiveOf(player.GetWorld())) active->players.Remove(player.activeSlot_);
 }
 
 void AnimationModule::OnAnimate(World& world, float frameSeconds) {
     // Work on copies: an event handler may activate, deactivate or destroy animated objects.
     Active& active = world.Statics<Active>();
-    animators_ = active.animators;
-    players_ = active.players;
+    const auto& animators = active.animators.Items();
+    animators_.assign(animators.begin(), animators.end());
+    const auto& players = active.players.Items();
+    players_.assign(players.begin(), players.end());
     for (const Ref<Animator>& ref : animators_) {
         Animator* animator = ref.Get();
         if (!animator || !animator->IsActiveAndEnabled()) continue;

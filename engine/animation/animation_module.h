@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/active_list.h"
 #include "engine/core/ref.h"
 #include "engine/loop/world_module.h"
 
@@ -20,8 +21,8 @@ public:
     /// The active animators and clip players of a world (kept in its Statics, so they are
     /// known whether or not the module was added yet).
     struct Active {
-        std::vector<Ref<Animator>> animators;
-        std::vector<Ref<ClipPlayer>> players;
+        ActiveList<Animator> animators;
+        ActiveList<ClipPlayer> players;
     };
     static void Track(Animator& animator);
     static void Untrack(Animator& animator);

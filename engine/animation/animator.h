@@ -85,6 +85,8 @@ public:
     void Evaluate(float seconds);
 
 private:
+    friend class AnimationModule;
+    int activeSlot_ = -1;  // place in the world's list of active animators
     struct Value {
         bool boolValue = false;
         int intValue = 0;

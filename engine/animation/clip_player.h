@@ -73,6 +73,8 @@ public:
     void Evaluate(float seconds);
 
 private:
+    friend class AnimationModule;
+    int activeSlot_ = -1;  // place in the world's list of active clip players
     struct Entry {
         std::string name;
         AssetRef<AnimationClip> clip;

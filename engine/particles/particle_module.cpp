@@ -8,23 +8,19 @@ namespace engine {
 void ParticleModule::Track(ParticleSystem& system) {
     World* world = system.GetWorld();
     if (!world) return;
-    auto& systems = world->Statics<Active>().systems;
-    for (const auto& existing : systems) {
-        if (existing.Get() == &system) return;
-    }
-    systems.emplace_back(&system);
+    world->Statics<Active>().systems.Add(system, system.activeSlot_);
 }
 
 void ParticleModule::Untrack(ParticleSystem& system) {
     World* world = system.GetWorld();
     if (!world) return;
-    std::erase_if(world->Statics<Active>().systems,
-                  [&system](const Ref<ParticleSystem>& r) { return r.Unchecked() == &system || !r; });
+    world->Statics<Active>().systems.Remove(system.activeSlot_);
 }
 
 void ParticleModule::OnAnimate(World& world, float frameSeconds) {
     // A copy: a stop action may deactivate or destroy systems while we walk them.
-    systems_ = world.Statics<Active>().systems;
+    const auto& systems = world.Statics<Active>().systems.Items();
+    systems_.assign(systems.begin(), systems.end());
     const float realSeconds = world.GetClock().realFrameTime;
     for (const Ref<ParticleSystem>& ref : systems_) {
         ParticleSystem* system = ref.Get();

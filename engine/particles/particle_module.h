@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/active_list.h"
 #include "engine/core/ref.h"
 #include "engine/loop/world_module.h"
 
@@ -18,7 +19,7 @@ public:
     /// The active systems of a world (kept in its Statics, so they are known whether or not the
     /// module was added yet).
     struct Active {
-        std::vector<Ref<ParticleSystem>> systems;
+        ActiveList<ParticleSystem> systems;
     };
     static void Track(ParticleSystem& system);
     static void Untrack(ParticleSystem& system);

@@ -92,6 +92,8 @@ public:
     Vec3 WorldPosition(const Particle& particle) const;
 
 private:
+    friend class ParticleModule;
+    int activeSlot_ = -1;  // place in the world's list of active particle systems
     template <class F>
     void ForSystems(bool withChildren, F&& f);
     void PlaySelf();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/active_list.h"
 #include "engine/loop/world.h"
 
 namespace engine {
@@ -15,7 +16,9 @@ class Renderer;
 
 struct RenderLists {
     std::vector<Camera*> cameras;
-    std::vector<Renderer*> renderers;
+
+    /// Active, enabled renderers in activation order.
+    ActiveList<Renderer> renderers;
 
     /// The lists of `world`, or null without a world.
     static RenderLists* Of(World* world) { return world ? &world->Statics<RenderLists>() : nullptr; }

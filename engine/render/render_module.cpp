@@ -28,7 +28,7 @@ std::vector<Camera*> RenderModule::CamerasInDrawOrder(World& world) {
 }
 
 const std::vector<Renderer*>& RenderModule::Renderers(World& world) {
-    return RenderLists::Of(&world)->renderers;
+    return RenderLists::Of(&world)->renderers.Items();
 }
 
 void RenderModule::ReadScreen(Texture2D& destination) {

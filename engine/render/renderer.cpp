@@ -59,11 +59,11 @@ void Renderer::Reflect(Fields& f) {
 }
 
 void Renderer::OnActivate() {
-    if (RenderLists* lists = RenderLists::Of(GetWorld())) RenderLists::Add(lists->renderers, this);
+    if (RenderLists* lists = RenderLists::Of(GetWorld())) lists->renderers.Add(*this, listSlot_);
 }
 
 void Renderer::OnDeactivate() {
-    if (RenderLists* lists = RenderLists::Of(GetWorld())) RenderLists::Remove(lists->renderers, this);
+    if (RenderLists* lists = RenderLists::Of(GetWorld())) lists->renderers.Remove(listSlot_);
 }
 
 Bounds TransformBounds(const Bounds& local, const Mat4& localToWorld) {

@@ -47,6 +47,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<Material>> ownMaterials_;
+    int listSlot_ = -1;  // place in the world's render list, -1 while not listed
 };
 
 /// The world-space box around a local box placed by `localToWorld`.
