@@ -98,7 +98,7 @@ TEST_F(StartFlowTest, TapToPlayStartsTheLevelOnce) {
 
     // The closed panel no longer takes taps.
     World().Frames(30);
-    ASSERT_TRUE(World().Click("TapToPlayButton"));
+    EXPECT_FALSE(World().Click("TapToPlayButton")) << "nothing of the closed panel is under the finger";
     EXPECT_EQ(started, 1);
     EXPECT_EQ(MediumPulses() - pulses, 1);
     GameManager::Instance()->GameStarted.Remove(this);

@@ -2,6 +2,8 @@
 
 #include "engine/data/scene_file.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "game/setup/game_world.h"
 
@@ -28,9 +30,13 @@ bool GameTestWorld::Click(std::string_view objectName) {
     if (!object) return false;
     std::optional<engine::Vec2> centre = engine::ScreenCenterOf(*object);
     if (!centre) return false;
+    // What a finger there would touch first: the element itself (or a part of it), or a cover.
+    std::vector<engine::Graphic*> under = engine::EventSystem::Get().ElementsUnderPointer(*centre);
+    bool reachable = !under.empty() && (&under.front()->Owner() == object ||
+                                        under.front()->Owner().IsDescendantOf(*object));
     input_->Tap(*centre);
     RunScript();
-    return true;
+    return reachable;
 }
 
 void GameTestWorld::Drag(engine::Vec2 from, engine::Vec2 to, int frames, bool useTouch) {

@@ -19,7 +19,8 @@ public:
     bool LoadScene(std::string_view contentPath = "scenes/start.json");
 
     /// Taps the centre of the named element (down, then up the next frame) and runs those
-    /// frames. False when no active object has the name or it has no place on the screen.
+    /// frames. False when no active object has the name, it has no place on the screen, or
+    /// something else lies on top of it there (the tap still happens, as a player's would).
     bool Click(std::string_view objectName);
     /// Drags the primary pointer (mouse, or a finger with `useTouch`) over `frames` frames and
     /// runs them.
