@@ -7,28 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/run_sniper.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunSniper(const std::string& arguments) {
-    std::string command = std::string(SNIPER_BINARY) + " " + arguments + " 2>&1";
-    RunResult run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+SniperRun RunSniper(const std::string& arguments) {
+    return sniper::testing::RunSniper(SNIPER_BINARY, arguments, true);
 }
 
 class AppTest : public ::testing::Test {
@@ -38,7 +24,7 @@ protected:
 };
 
 TEST_F(AppTest, HeadlessRunOfTheStartScene) {
-    RunResult run = RunSniper("--headless --frames 30 --seed 3" + DataArg());
+    SniperRun run = RunSniper("--headless --frames 30 --seed 3" + DataArg());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("frames=30"), std::string::npos) << run.output;
 }
@@ -57,7 +43,7 @@ TEST_F(AppTest, BadOptionsAndMissingFilesGetClearMessages) {
         {"--headless --frames 1 --screenshot shot.png", 2, "--screenshot needs the window"},
     };
     for (const Case& c : cases) {
-        RunResult run = RunSniper(c.arguments + DataArg());
+        SniperRun run = RunSniper(c.arguments + DataArg());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
     }
@@ -70,7 +56,7 @@ TEST_F(AppTest, ContentCheckListsEveryErrorAndFails) {
     std::ofstream(content.Path() / "scenes" / "broken.json") << R"({"objects": [)";
     std::ofstream(content.Path() / "scenes" / "unknown.json")
         << R"({"objects": [{"name": "B", "components": [{"type": "NoSuchThing"}]}]})";
-    RunResult run = RunSniper("--check-content --content-dir " + content.Path().string());
+    SniperRun run = RunSniper("--check-content --content-dir " + content.Path().string());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("scenes/broken.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("NoSuchThing"), std::string::npos) << run.output;

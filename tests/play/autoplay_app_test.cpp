@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_sniper.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {
@@ -23,21 +24,8 @@ struct RunResult {
 };
 
 RunResult RunSniper(const std::string& arguments) {
-    const std::string command = std::string(SNIPER_BINARY) + " " + arguments + " 2>/dev/null";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string output;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);)
-        run.lines.push_back(line);
-    return run;
+    SniperRun run = sniper::testing::RunSniper(SNIPER_BINARY, arguments, false);
+    return {run.exitCode, run.Lines()};
 }
 
 struct AutoplayCase {
