@@ -1,10 +1,10 @@
 #include "engine/core/behaviour.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/log/check.h"
 #include "engine/loop/world.h"
 
 namespace engine {
@@ -21,8 +21,8 @@ bool Behaviour::IsActiveAndEnabled() const {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     World* world = GetWorld();
-    assert(world && "routines run only on objects in a world");
-    if (!world || !IsAlive() || !Owner().IsActiveInScene()) return {};
+    if (!ENGINE_GUARD(world, "routines run only on objects in a world")) return {};
+    if (!IsAlive() || !Owner().IsActiveInScene()) return {};
     return world->Routines().Start(this, std::move(routine));
 }
 

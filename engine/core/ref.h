@@ -2,12 +2,13 @@
 // Ref<T>: a weak handle to a scene object or component. It turns null when its object is
 // destroyed; game code keeps Refs across frames, never raw pointers.
 
-#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/object.h"
+#include "engine/log/check.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ public:
     T* Get() const { return Object::IsLive(handle_) ? ptr_ : nullptr; }
     T* operator->() const {
         T* object = Get();
-        assert(object && "dereferenced a null Ref");
+        ENGINE_CHECK(object, "dereferenced a null or destroyed Ref<{0}>", typeid(T).name());
         return object;
     }
     T& operator*() const { return *operator->(); }

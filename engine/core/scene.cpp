@@ -1,9 +1,9 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
+#include "engine/log/check.h"
 #include "engine/loop/world.h"
 
 namespace engine {
@@ -37,8 +37,8 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::Attach(std::unique_ptr<SceneObject> root, SceneObject* parent, bool keepWorldPose) {
-    assert(root && !root->scene_ && !root->parent_);
-    assert((!parent || parent->scene_ == this) && "the parent must be in this scene");
+    ENGINE_CHECK(root && !root->scene_ && !root->parent_, "only a detached root can be attached");
+    ENGINE_CHECK(!parent || parent->scene_ == this, "the parent must be in this scene");
     SceneObject& ref = *root;
     Vec3 position = ref.transform_->Position();
     Quat rotation = ref.transform_->Rotation();
@@ -59,7 +59,7 @@ SceneObject& Scene::Attach(std::unique_ptr<SceneObject> root, SceneObject* paren
 void Scene::AttachRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
     std::vector<SceneObject*> attached;
     for (auto& root : roots) {
-        assert(root && !root->scene_ && !root->parent_);
+        ENGINE_CHECK(root && !root->scene_ && !root->parent_, "only detached roots can be attached");
         root->SetSceneRecursive(this);
         root->transform_->ForceWorldDirty();
         attached.push_back(root.get());
@@ -239,7 +239,7 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
 }
 
 void Scene::Destroy(Component& component, float delaySeconds) {
-    assert(!dynamic_cast<Transform*>(&component) && "a Transform goes with its object");
+    ENGINE_CHECK(!dynamic_cast<Transform*>(&component), "a Transform goes with its object");
     double due = -std::numeric_limits<double>::infinity();
     if (delaySeconds > 0 && world_) due = world_->GetClock().gameTime + delaySeconds;
     destroyQueue_.push_back({Ref<Object>(&component), due});
@@ -284,7 +284,7 @@ void Scene::DestroyNow(SceneObject& object) {
 
 void Scene::DestroyNow(Component& component) {
     if (!component.IsAlive()) return;
-    assert(!dynamic_cast<Transform*>(&component) && "a Transform goes with its object");
+    ENGINE_CHECK(!dynamic_cast<Transform*>(&component), "a Transform goes with its object");
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviour->StopAllRoutines();
         if (behaviour->activated_) {

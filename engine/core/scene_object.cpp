@@ -1,9 +1,9 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/scene.h"
+#include "engine/log/check.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
         auto& siblings = parent_->children_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-        assert(it != siblings.end());
+        ENGINE_CHECK(it != siblings.end(), "an object is missing from its parent's children");
         std::unique_ptr<SceneObject> self = std::move(*it);
         siblings.erase(it);
         parent_ = nullptr;
@@ -62,14 +62,13 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
-    assert(parent != this && !(parent && parent->IsDescendantOf(*this)) && "a parent cycle");
-    assert((!parent || parent->scene_ == scene_) && "objects move between trees of one scene only");
+    ENGINE_CHECK(parent != this && !(parent && parent->IsDescendantOf(*this)), "a parent cycle");
+    ENGINE_CHECK(!parent || parent->scene_ == scene_, "objects move between trees of one scene only");
     Vec3 position = transform_->Position();
     Quat rotation = transform_->Rotation();
     bool wasActive = activeInScene_;
     std::unique_ptr<SceneObject> self = DetachFromParent();
-    assert(self && "a detached root cannot be given a parent this way; use AdoptChild");
-    if (!self) return;
+    if (!ENGINE_GUARD(self, "a detached root cannot be given a parent this way; use AdoptChild")) return;
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
@@ -87,7 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 }
 
 SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, bool keepWorldPose) {
-    assert(child && !child->parent_ && !child->scene_);
+    ENGINE_CHECK(child && !child->parent_ && !child->scene_, "only a detached root can be adopted");
     if (scene_) return scene_->Attach(std::move(child), this, keepWorldPose);
     Vec3 position = child->transform_->Position();
     Quat rotation = child->transform_->Rotation();
@@ -159,7 +158,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
-    assert(component && !dynamic_cast<Transform*>(component.get()) && "an object has exactly one Transform");
+    ENGINE_CHECK(component && !dynamic_cast<Transform*>(component.get()),
+                 "an object has exactly one Transform");
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));

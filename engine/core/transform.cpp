@@ -1,6 +1,5 @@
 #include "engine/core/transform.h"
 
-#include <cassert>
 
 #include <glm/gtc/matrix_transform.hpp>
 

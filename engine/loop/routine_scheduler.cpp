@@ -1,17 +1,17 @@
 #include "engine/loop/routine_scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 #include <functional>
 
 #include "engine/core/behaviour.h"
+#include "engine/log/check.h"
 
 namespace engine {
 
 namespace {
 RoutineScheduler& RunningScheduler() {
     RoutineScheduler* scheduler = RoutineScheduler::Running();
-    assert(scheduler && "a routine wait was awaited outside a started routine");
+    ENGINE_CHECK(scheduler, "a routine wait was awaited outside a started routine");
     return *scheduler;
 }
 }  // namespace
@@ -132,7 +132,7 @@ void RoutineScheduler::Finish(uint32_t index) {
 }
 
 RoutineHandle RoutineScheduler::CurrentHandle() const {
-    assert(current_ != 0 && "no routine is running");
+    ENGINE_CHECK(current_ != 0, "no routine is running");
     return {current_, records_[current_].generation};
 }
 

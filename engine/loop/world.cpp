@@ -12,7 +12,7 @@ size_t World::NextStaticsId() {
 }
 
 World::World(WorldOptions options) : options_(std::move(options)) {
-    assert(!current_ && "two worlds never run at once");
+    ENGINE_CHECK(!current_, "two worlds never run at once");
     current_ = this;
     Object::ResetInstanceIds();
     random_.Seed(options_.seed);

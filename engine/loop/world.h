@@ -3,13 +3,13 @@
 // the class-wide state of the game's code (Statics). Game code reaches it through
 // World::Current(); a test builds a fresh one and nothing leaks into the next.
 
-#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/log/check.h"
 #include "engine/loop/clock.h"
 #include "engine/loop/routine_scheduler.h"
 #include "engine/loop/screen.h"
@@ -39,7 +39,7 @@ public:
 
     /// The running world; there is exactly one while game code runs.
     static World& Current() {
-        assert(current_ && "no world is running");
+        ENGINE_CHECK(current_, "no world is running");
         return *current_;
     }
     static World* TryCurrent() { return current_; }
