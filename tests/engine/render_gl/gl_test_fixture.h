@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/platform/display.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/material.h"
@@ -21,6 +18,7 @@
 #include "engine/render/texture_2d.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "tests/support/test_gl_window.h"
 #include "tests/support/test_world.h"
 
 namespace gl_test {
@@ -45,33 +43,16 @@ inline ::testing::AssertionResult Near(const Color& actual, const Color& expecte
 
 class GlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string why;
-        if (!engine::HasDisplay(&why)) {
-            SkipReason() = "no display: " + why;
-            return;
-        }
-        engine::WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.hidden = true;
-        options.vsync = false;
-        // ctest runs the suite a second time on a GLES context.
-        const char* gles = std::getenv("SNIPER_TEST_GLES");
-        options.forceGles = gles && std::string(gles) == "1";
-        SharedWindow() = engine::Window::Create(options, &why);
-        if (!SharedWindow()) SkipReason() = "no GL window: " + why;
-    }
-    static void TearDownTestSuite() { SharedWindow().reset(); }
+    static void SetUpTestSuite() { sniper::testing::TestGlWindow::Open(64, 64); }
+    static void TearDownTestSuite() { sniper::testing::TestGlWindow::Close(); }
 
     void SetUp() override {
-        if (!SharedWindow()) GTEST_SKIP() << SkipReason();
-        SharedWindow()->MakeCurrent();
+        if (!sniper::testing::TestGlWindow::MakeCurrent())
+            GTEST_SKIP() << sniper::testing::TestGlWindow::SkipReason();
         world_ = std::make_unique<sniper::testing::TestWorld>();
         World().GetScreen().width = kWidth;
         World().GetScreen().height = kHeight;
-        auto backend = std::make_unique<engine::GlRenderBackend>(SharedWindow()->IsGles());
-        backend->SetPresentToWindow(false);
+        auto backend = sniper::testing::TestGlWindow::MakeBackend();
         backend_ = backend.get();
         ASSERT_TRUE(backend_->IsValid());
         render_ = &World().AddModule<engine::RenderModule>(std::move(backend));
@@ -139,15 +120,6 @@ protected:
     }
 
 private:
-    static std::unique_ptr<engine::Window>& SharedWindow() {
-        static std::unique_ptr<engine::Window> window;
-        return window;
-    }
-    static std::string& SkipReason() {
-        static std::string reason;
-        return reason;
-    }
-
     std::unique_ptr<sniper::testing::TestWorld> world_;
     engine::GlRenderBackend* backend_ = nullptr;
     engine::RenderModule* render_ = nullptr;

@@ -12,8 +12,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/color.h"
-#include "engine/platform/display.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/material.h"
@@ -28,6 +26,7 @@
 #include "game/combat/rifle_level.h"
 #include "game/flow/level.h"
 #include "tests/support/game_test_world.h"
+#include "tests/support/test_gl_window.h"
 
 namespace sniper::testing {
 namespace {
@@ -41,29 +40,16 @@ float Luminance(const engine::Color& c) {
 
 class GameRenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string why;
-        if (!engine::HasDisplay(&why)) {
-            SkipReason() = "no display: " + why;
-            return;
-        }
-        engine::WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        SharedWindow() = engine::Window::Create(options, &why);
-        if (!SharedWindow()) SkipReason() = "no GL window: " + why;
-    }
-    static void TearDownTestSuite() { SharedWindow().reset(); }
+    static void SetUpTestSuite() { TestGlWindow::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { TestGlWindow::Close(); }
 
     void SetUp() override {
-        if (!SharedWindow()) GTEST_SKIP() << SkipReason();
-        SharedWindow()->MakeCurrent();
+        if (!TestGlWindow::MakeCurrent()) GTEST_SKIP() << TestGlWindow::SkipReason();
         world_ = std::make_unique<GameTestWorld>();
         world_->World().GetScreen().width = kWidth;
         world_->World().GetScreen().height = kHeight;
-        auto backend = std::make_unique<engine::GlRenderBackend>(SharedWindow()->IsGles());
+        auto backend = TestGlWindow::MakeBackend();
         ASSERT_TRUE(backend->IsValid());
-        backend->SetPresentToWindow(false);
         render_ = world_->World().FindModule<engine::RenderModule>();
         ASSERT_NE(render_, nullptr);
         render_->SetBackend(std::move(backend));
@@ -113,15 +99,6 @@ protected:
     }
 
 private:
-    static std::unique_ptr<engine::Window>& SharedWindow() {
-        static std::unique_ptr<engine::Window> window;
-        return window;
-    }
-    static std::string& SkipReason() {
-        static std::string reason;
-        return reason;
-    }
-
     std::unique_ptr<GameTestWorld> world_;
     engine::RenderModule* render_ = nullptr;
 };
