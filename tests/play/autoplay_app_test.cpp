@@ -18,14 +18,8 @@
 namespace sniper::testing {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // standard output only
-};
-
-RunResult RunSniper(const std::string& arguments) {
-    SniperRun run = sniper::testing::RunSniper(SNIPER_BINARY, arguments, false);
-    return {run.exitCode, run.Lines()};
+SniperRun RunSniper(const std::string& arguments) {
+    return sniper::testing::RunSniper(SNIPER_BINARY, arguments, false);
 }
 
 struct AutoplayCase {
@@ -43,7 +37,7 @@ class AutoplayAppTest : public ::testing::TestWithParam<AutoplayCase> {};
 TEST_P(AutoplayAppTest, PrintsOneExactLinePerLevel) {
     const AutoplayCase& c = GetParam();
     TempDir data;
-    const RunResult run =
+    const SniperRun run =
         RunSniper("--headless --autoplay " + c.arguments + " --data-dir " + data.Path().string());
     std::string output;
     for (const std::string& line : run.lines)
@@ -74,7 +68,7 @@ TEST(AutoplayAppTimeoutTest, ALevelThatNeverEndsIsATimeout) {
     TempDir content;
     std::filesystem::create_directories(content.Path() / "scenes");
     std::ofstream(content.Path() / "scenes" / "empty.json") << R"({"objects": [{"name": "Nothing"}]})";
-    const RunResult run =
+    const SniperRun run =
         RunSniper("--headless --autoplay --levels 2 --scene scenes/empty.json --content-dir " +
                   content.Path().string() + " --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 1);

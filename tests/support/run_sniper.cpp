@@ -8,13 +8,6 @@
 
 namespace sniper::testing {
 
-std::vector<std::string> SniperRun::Lines() const {
-    std::vector<std::string> lines;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 SniperRun RunSniper(const std::string& binary, const std::string& arguments, bool withErrors) {
     const std::string command = binary + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     SniperRun run;
@@ -22,9 +15,13 @@ SniperRun RunSniper(const std::string& binary, const std::string& arguments, boo
     if (!pipe) return run;
     std::array<char, 4096> buffer;
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream stream(run.output);
+    for (std::string line; std::getline(stream, line);)
+        run.lines.push_back(line);
     return run;
 }
 

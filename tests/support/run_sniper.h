@@ -11,7 +11,8 @@ struct SniperRun {
     int exitCode = -1;
     /// What the run printed: standard output, with standard error too when asked for.
     std::string output;
-    std::vector<std::string> Lines() const;
+    /// The output split into lines.
+    std::vector<std::string> lines;
 };
 
 /// `binary arguments`, through the shell; standard error joins the output or is dropped.

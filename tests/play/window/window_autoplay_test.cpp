@@ -22,14 +22,8 @@
 namespace sniper::testing {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // standard output only
-};
-
-RunResult RunSniper(const std::string& arguments) {
-    SniperRun run = sniper::testing::RunSniper(SNIPER_BINARY, arguments, false);
-    return {run.exitCode, run.Lines()};
+SniperRun RunSniper(const std::string& arguments) {
+    return sniper::testing::RunSniper(SNIPER_BINARY, arguments, false);
 }
 
 /// Width and height from a PNG file's header; zero when the file is not a PNG.
@@ -69,7 +63,7 @@ TEST_P(WindowAutoplayTest, PrintsTheLevelLinesAndWritesTheLastFrame) {
     const WindowCase& c = GetParam();
     TempDir data;
     const std::filesystem::path shot = data.Path() / "shot.png";
-    const RunResult run = RunSniper("--autoplay --seed 1 " + c.arguments + " --data-dir " +
+    const SniperRun run = RunSniper("--autoplay --seed 1 " + c.arguments + " --data-dir " +
                                     data.Path().string() + " --screenshot " + shot.string());
     std::string output;
     for (const std::string& line : run.lines)
