@@ -132,4 +132,19 @@ void CollectorScript::InitPropertyWhereAnyParentIs(engine::Ref<engine::SceneObje
     if (engine::SceneObject* object = FirstWithAncestor(name, parentName)) property = object;
 }
 
+bool CollectorScript::InitFieldWhereAnyParentIs(const engine::FieldRef& field, std::string_view name,
+                                                std::string_view parentName) {
+    if (field.kind != engine::FieldKind::ObjectRef) return false;
+    const engine::FieldTypeInfo& info = *field.info;
+    if (info.refGet(field.ptr)) return true;
+    engine::SceneObject* object = FirstWithAncestor(name, parentName);
+    if (!object) return false;
+    engine::Object* target = info.refFromObject(*object);
+    if (!target || !info.refSet(field.ptr, target)) {
+        LogReinitialize();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace sniper

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -131,6 +132,10 @@ public:
         property = Pick<T>(*object);
         if (!property) LogReinitialize();
     }
+    /// The same for a reflected reference field of any kind; true when the field holds an object
+    /// afterwards.
+    bool InitFieldWhereAnyParentIs(const engine::FieldRef& field, std::string_view name,
+                                   std::string_view parentName);
     /// As InitPropertyWhereRootIs, and the object's direct parent must be named `parentName`.
     template <class T>
     void InitPropertyWhereRootParentIs(engine::Ref<T>& property, std::string_view name,

@@ -36,18 +36,35 @@ engine::SceneObject* FirstChild(engine::SceneObject* object) {
 
 // ---- panel records -----------------------------------------------------------------------------
 
-void GeneratedUI::PanelRecord::LinkRoot(CollectorScript* collector, std::string_view panelName) {
-    if (collector) collector->InitProperty(current, panelName);
-    if (!current) engine::Log::Warning("Cant init current panel");
-    if (collector) collector->InitProperty(currentAnimator, panelName);
-    if (!currentAnimator) engine::Log::Info("{0}: No panel animator found", panelName);
-}
+namespace {
 
-template <class T>
-void GeneratedUI::PanelRecord::LinkElement(CollectorScript* collector, engine::Ref<T>& field,
-                                           std::string_view fieldName, std::string_view panelName) {
-    if (collector) collector->InitPropertyWhereAnyParentIs(field, ElementName(fieldName), panelName);
-    if (!field) ReportMissing(fieldName);
+// Fills every listed reference that is still empty from the object below the panel named like
+// the field, with its first letter in upper case.
+class ElementBinder : public engine::Fields {
+public:
+    ElementBinder(CollectorScript* collector, std::string_view panelName)
+        : collector_(collector), panelName_(panelName) {}
+    void Field(std::string_view name, engine::FieldRef field) override {
+        if (!collector_ || !collector_->InitFieldWhereAnyParentIs(field, ElementName(name), panelName_))
+            ReportMissing(name);
+    }
+
+private:
+    CollectorScript* collector_;
+    std::string_view panelName_;
+};
+
+}  // namespace
+
+template <class Panel>
+void GeneratedUI::PanelRecord::LinkPanel(Panel& panel) {
+    CollectorScript* collector = CollectorScript::Instance();
+    if (collector) collector->InitProperty(panel.current, Panel::kName);
+    if (!panel.current) engine::Log::Warning("Cant init current panel");
+    if (collector) collector->InitProperty(panel.currentAnimator, Panel::kName);
+    if (!panel.currentAnimator) engine::Log::Info("{0}: No panel animator found", Panel::kName);
+    ElementBinder binder(collector, Panel::kName);
+    panel.Elements(binder);
 }
 
 void GeneratedUI::PanelRecord::SetActive(bool value, bool isInstant, engine::Image* background) {
@@ -65,14 +82,14 @@ void GeneratedUI::PanelRecord::SetActive(bool value, bool isInstant, engine::Ima
     if (background) SetScale(&background->Owner(), scale);
 }
 
-#define SNIPER_LINK(field) LinkElement(collector, field, #field, kName)
-
 void GeneratedUI::TapToStartPanel::Link() {
-    CollectorScript* collector = CollectorScript::Instance();
-    LinkRoot(collector, kName);
-    SNIPER_LINK(background);
-    SNIPER_LINK(tapToPlayButton);
-    SNIPER_LINK(tapToPlayText);
+    LinkPanel(*this);
+}
+
+void GeneratedUI::TapToStartPanel::Elements(engine::Fields& f) {
+    f("background", background);
+    f("tapToPlayButton", tapToPlayButton);
+    f("tapToPlayText", tapToPlayText);
 }
 
 void GeneratedUI::TapToStartPanel::SetPanelActive(bool value, bool isInstant) {
@@ -86,22 +103,25 @@ void GeneratedUI::TapToStartPanel::SetPanelActive(bool value, bool isInstant) {
 }
 
 void GeneratedUI::TapToStartPanel::Reflect(engine::Fields& f) {
+    Elements(f);
     f("levelsProgress", levelsProgress);
 }
 
 void GeneratedUI::LevelRewardPanel::Link() {
-    CollectorScript* collector = CollectorScript::Instance();
-    LinkRoot(collector, kName);
-    SNIPER_LINK(background);
-    SNIPER_LINK(mainArea);
-    SNIPER_LINK(rewardLevelImage);
-    SNIPER_LINK(moneyImage);
-    SNIPER_LINK(levelRewardX3Button);
-    SNIPER_LINK(levelRewardButton);
-    SNIPER_LINK(levelRewardTitleText);
-    SNIPER_LINK(levelRewardTitleText_2);
-    SNIPER_LINK(levelRewardMoneyText);
-    SNIPER_LINK(levelRewardX3Text);
+    LinkPanel(*this);
+}
+
+void GeneratedUI::LevelRewardPanel::Elements(engine::Fields& f) {
+    f("background", background);
+    f("mainArea", mainArea);
+    f("rewardLevelImage", rewardLevelImage);
+    f("moneyImage", moneyImage);
+    f("levelRewardX3Button", levelRewardX3Button);
+    f("levelRewardButton", levelRewardButton);
+    f("levelRewardTitleText", levelRewardTitleText);
+    f("levelRewardTitleText_2", levelRewardTitleText_2);
+    f("levelRewardMoneyText", levelRewardMoneyText);
+    f("levelRewardX3Text", levelRewardX3Text);
 }
 
 void GeneratedUI::LevelRewardPanel::SetPanelActive(bool value, bool isInstant) {
@@ -109,14 +129,16 @@ void GeneratedUI::LevelRewardPanel::SetPanelActive(bool value, bool isInstant) {
 }
 
 void GeneratedUI::LevelLosePanel::Link() {
-    CollectorScript* collector = CollectorScript::Instance();
-    LinkRoot(collector, kName);
-    SNIPER_LINK(levelLoseRespawnButton);
-    SNIPER_LINK(levelLoseRestartButton);
-    SNIPER_LINK(levelLoseTitleText);
-    SNIPER_LINK(levelLoseMoneyText);
-    SNIPER_LINK(levelLoseRespawnText);
-    SNIPER_LINK(levelLoseRestartText);
+    LinkPanel(*this);
+}
+
+void GeneratedUI::LevelLosePanel::Elements(engine::Fields& f) {
+    f("levelLoseRespawnButton", levelLoseRespawnButton);
+    f("levelLoseRestartButton", levelLoseRestartButton);
+    f("levelLoseTitleText", levelLoseTitleText);
+    f("levelLoseMoneyText", levelLoseMoneyText);
+    f("levelLoseRespawnText", levelLoseRespawnText);
+    f("levelLoseRestartText", levelLoseRestartText);
 }
 
 void GeneratedUI::LevelLosePanel::SetPanelActive(bool value, bool isInstant) {
@@ -124,26 +146,28 @@ void GeneratedUI::LevelLosePanel::SetPanelActive(bool value, bool isInstant) {
 }
 
 void GeneratedUI::PlayerStatusPanel::Link() {
-    CollectorScript* collector = CollectorScript::Instance();
-    LinkRoot(collector, kName);
-    SNIPER_LINK(moneyArea);
-    SNIPER_LINK(settingsArea);
-    SNIPER_LINK(vibrationParent);
-    SNIPER_LINK(healthArea);
-    SNIPER_LINK(progressArea);
-    SNIPER_LINK(progressCircle);
-    SNIPER_LINK(playerDamageImage);
-    SNIPER_LINK(moneyIcon);
-    SNIPER_LINK(healthIcon);
-    SNIPER_LINK(progressBg);
-    SNIPER_LINK(progressFill);
-    SNIPER_LINK(progressOutline);
-    SNIPER_LINK(progressCircleOutline);
-    SNIPER_LINK(progressCircleGoal);
-    SNIPER_LINK(settingsAnimation);
-    SNIPER_LINK(settingsButton);
-    SNIPER_LINK(moneyText);
-    SNIPER_LINK(healthText);
+    LinkPanel(*this);
+}
+
+void GeneratedUI::PlayerStatusPanel::Elements(engine::Fields& f) {
+    f("moneyArea", moneyArea);
+    f("settingsArea", settingsArea);
+    f("vibrationParent", vibrationParent);
+    f("healthArea", healthArea);
+    f("progressArea", progressArea);
+    f("progressCircle", progressCircle);
+    f("playerDamageImage", playerDamageImage);
+    f("moneyIcon", moneyIcon);
+    f("healthIcon", healthIcon);
+    f("progressBg", progressBg);
+    f("progressFill", progressFill);
+    f("progressOutline", progressOutline);
+    f("progressCircleOutline", progressCircleOutline);
+    f("progressCircleGoal", progressCircleGoal);
+    f("settingsAnimation", settingsAnimation);
+    f("settingsButton", settingsButton);
+    f("moneyText", moneyText);
+    f("healthText", healthText);
 }
 
 void GeneratedUI::PlayerStatusPanel::SetPanelActive(bool value, bool isInstant) {
@@ -151,31 +175,31 @@ void GeneratedUI::PlayerStatusPanel::SetPanelActive(bool value, bool isInstant) 
 }
 
 void GeneratedUI::UpgradesPanel::Link() {
-    CollectorScript* collector = CollectorScript::Instance();
-    LinkRoot(collector, kName);
-    SNIPER_LINK(horizontal);
-    SNIPER_LINK(amountUpgradePricePanel);
-    SNIPER_LINK(moveUpgradePricePanel);
-    SNIPER_LINK(earningsUpgradePricePanel);
-    SNIPER_LINK(amountUpgradeButton);
-    SNIPER_LINK(moveUpgradeButton);
-    SNIPER_LINK(earningsUpgradeButton);
-    SNIPER_LINK(amountUpgradeCostText);
-    SNIPER_LINK(amountUpgradeLevelText);
-    SNIPER_LINK(amountUpgradeNameText);
-    SNIPER_LINK(moveUpgradeCostText);
-    SNIPER_LINK(moveUpgradeLevelText);
-    SNIPER_LINK(moveUpgradeNameText);
-    SNIPER_LINK(earningsUpgradeCostText);
-    SNIPER_LINK(earningsUpgradeLevelText);
-    SNIPER_LINK(earningsUpgradeNameText);
+    LinkPanel(*this);
+}
+
+void GeneratedUI::UpgradesPanel::Elements(engine::Fields& f) {
+    f("horizontal", horizontal);
+    f("amountUpgradePricePanel", amountUpgradePricePanel);
+    f("moveUpgradePricePanel", moveUpgradePricePanel);
+    f("earningsUpgradePricePanel", earningsUpgradePricePanel);
+    f("amountUpgradeButton", amountUpgradeButton);
+    f("moveUpgradeButton", moveUpgradeButton);
+    f("earningsUpgradeButton", earningsUpgradeButton);
+    f("amountUpgradeCostText", amountUpgradeCostText);
+    f("amountUpgradeLevelText", amountUpgradeLevelText);
+    f("amountUpgradeNameText", amountUpgradeNameText);
+    f("moveUpgradeCostText", moveUpgradeCostText);
+    f("moveUpgradeLevelText", moveUpgradeLevelText);
+    f("moveUpgradeNameText", moveUpgradeNameText);
+    f("earningsUpgradeCostText", earningsUpgradeCostText);
+    f("earningsUpgradeLevelText", earningsUpgradeLevelText);
+    f("earningsUpgradeNameText", earningsUpgradeNameText);
 }
 
 void GeneratedUI::UpgradesPanel::SetPanelActive(bool value, bool isInstant) {
     SetActive(value, isInstant, nullptr);
 }
-
-#undef SNIPER_LINK
 
 // ---- GeneratedUI -------------------------------------------------------------------------------
 

@@ -36,12 +36,10 @@ public:
         engine::Ref<engine::Animator> currentAnimator;
 
     protected:
-        /// Binds current and currentAnimator to the object named `panelName`.
-        void LinkRoot(CollectorScript* collector, std::string_view panelName);
-        /// Binds an element below the panel by its field name.
-        template <class T>
-        void LinkElement(CollectorScript* collector, engine::Ref<T>& field, std::string_view fieldName,
-                         std::string_view panelName);
+        /// Binds current and currentAnimator to the object named after the panel, then every
+        /// element that the panel's `Elements` list names.
+        template <class Panel>
+        static void LinkPanel(Panel& panel);
         /// Opens or closes through the animator, or by the scale of the first child (and of
         /// `background` when given).
         void SetActive(bool value, bool isInstant, engine::Image* background);
@@ -57,6 +55,9 @@ public:
 
         void Link();
         void SetPanelActive(bool value, bool isInstant);
+        /// The elements bound by name.
+        void Elements(engine::Fields& f);
+        /// The elements and the designer-set fields.
         void Reflect(engine::Fields& f);
     };
 
@@ -76,6 +77,9 @@ public:
 
         void Link();
         void SetPanelActive(bool value, bool isInstant);
+        /// The elements bound by name (and all the record's fields).
+        void Elements(engine::Fields& f);
+        void Reflect(engine::Fields& f) { Elements(f); }
     };
 
     struct LevelLosePanel : PanelRecord {
@@ -89,6 +93,9 @@ public:
 
         void Link();
         void SetPanelActive(bool value, bool isInstant);
+        /// The elements bound by name (and all the record's fields).
+        void Elements(engine::Fields& f);
+        void Reflect(engine::Fields& f) { Elements(f); }
     };
 
     struct PlayerStatusPanel : PanelRecord {
@@ -114,6 +121,9 @@ public:
 
         void Link();
         void SetPanelActive(bool value, bool isInstant);
+        /// The elements bound by name (and all the record's fields).
+        void Elements(engine::Fields& f);
+        void Reflect(engine::Fields& f) { Elements(f); }
     };
 
     struct UpgradesPanel : PanelRecord {
@@ -137,6 +147,9 @@ public:
 
         void Link();
         void SetPanelActive(bool value, bool isInstant);
+        /// The elements bound by name (and all the record's fields).
+        void Elements(engine::Fields& f);
+        void Reflect(engine::Fields& f) { Elements(f); }
     };
 
     /// The object "MainCanvas".
