@@ -5,6 +5,9 @@
 #include <iterator>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "engine/data/json_parse.h"
 #include "engine/data/scene_file.h"
 #include "engine/data/template.h"
 #include "engine/loop/world.h"
@@ -42,16 +45,6 @@ std::filesystem::path DefaultContentDir() {
 std::string_view FolderOf(std::string_view path) {
     size_t slash = path.find('/');
     return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
-}
-
-std::string ParseMessage(const std::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string_view text = e.what();
-    if (!text.empty() && text.front() == '[') {
-        size_t end = text.find("] ");
-        if (end != std::string_view::npos) text.remove_prefix(end + 2);
-    }
-    return std::string(text);
 }
 
 }  // namespace
@@ -93,12 +86,8 @@ bool AssetStore::ReadFile(std::string_view path, ContentFile& file, ContentError
     }
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (file.filePath.extension() == ".json") {
-        try {
-            file.json = Json::parse(file.bytes);
-        } catch (const Json::exception& e) {
-            ReportContentError(errors, file.path, "", "malformed JSON: " + ParseMessage(e));
-            return false;
-        }
+        file.json = ParseContentJson(file.bytes, file.path, errors);
+        if (!file.json) return false;
     }
     return true;
 }
@@ -150,6 +139,19 @@ std::shared_ptr<Asset> AssetStore::LoadAny(std::string_view path, std::type_inde
     if (asset) asset->SetAssetPath(file.path);
     entry.asset = asset;
     return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::LoadAny(std::string_view path, std::type_index type, ContentErrors& errors,
+                                           const ContentSite& from) {
+    std::shared_ptr<Asset> asset = LoadAny(path, type, errors);
+    if (!asset) ReportNotLoaded(path, from, errors);
+    return asset;
+}
+
+void AssetStore::ReportNotLoaded(std::string_view path, const ContentSite& from, ContentErrors& errors) {
+    std::string what = from.kind.empty() ? std::string() : std::string(from.kind) + ' ';
+    ReportContentError(errors, std::string(from.file), std::string(from.jsonPath),
+                       fmt::format("cannot load {}\"{}\"", what, path));
 }
 
 void AssetStore::ReportWrongKind(std::string_view path, ContentErrors& errors) {

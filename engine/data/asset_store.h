@@ -35,6 +35,14 @@ struct LoadRequest {
     AssetStore* store = nullptr;
 };
 
+/// The place in a content file that names another file, for errors about the named one.
+struct ContentSite {
+    std::string_view file;
+    std::string_view jsonPath;
+    /// What the name stands for in messages ("template", "texture"); empty to say nothing.
+    std::string_view kind;
+};
+
 /// Builds an asset from a file; reports problems into the list and returns null only when
 /// nothing usable could be made.
 using AssetLoader = std::function<std::shared_ptr<Asset>(const LoadRequest&, ContentErrors&)>;
@@ -74,8 +82,18 @@ public:
         if (asset && !typed) ReportWrongKind(path, errors);
         return AssetRef<T>(std::move(typed));
     }
+    /// Load of a file named at `from`: a failure is also reported there, at every place that
+    /// names the file (its own errors are reported once), so each error names its referrer.
+    template <class T>
+    AssetRef<T> Load(std::string_view path, ContentErrors& errors, const ContentSite& from) {
+        AssetRef<T> asset = Load<T>(path, errors);
+        if (!asset) ReportNotLoaded(path, from, errors);
+        return asset;
+    }
     /// Type-erased Load: the loader of `type`, or else the loader of the file's content folder.
     std::shared_ptr<Asset> LoadAny(std::string_view path, std::type_index type, ContentErrors& errors);
+    std::shared_ptr<Asset> LoadAny(std::string_view path, std::type_index type, ContentErrors& errors,
+                                   const ContentSite& from);
     /// Reads (and for .json files parses) a content file without caching it.
     bool ReadFile(std::string_view path, ContentFile& file, ContentErrors& errors);
     /// Forgets every cached asset and failure (assets in use stay alive with their users).
@@ -96,6 +114,7 @@ private:
         bool loading = false;
     };
     static void ReportWrongKind(std::string_view path, ContentErrors& errors);
+    static void ReportNotLoaded(std::string_view path, const ContentSite& from, ContentErrors& errors);
 
     std::filesystem::path contentDir_;
     std::map<std::pair<std::string, std::type_index>, Entry> cache_;

@@ -11,6 +11,7 @@
 #include "engine/core/field_list.h"
 #include "engine/core/scene.h"
 #include "engine/data/content_error.h"
+#include "engine/data/json_parse.h"
 #include "engine/loop/world.h"
 
 namespace engine::detail {
@@ -311,15 +312,17 @@ std::string WriteRecordJson(const FieldRef& record) {
 }
 
 bool ReadRecordJson(std::string_view text, const FieldRef& record, std::string* error) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& e) {
-        if (error) *error = std::string("malformed JSON: ") + e.what();
+    JsonParseResult parsed = ParseJson(text);
+    if (!parsed.ok) {
+        if (error) {
+            *error = parsed.failure.jsonPath.empty()
+                         ? parsed.failure.message
+                         : parsed.failure.jsonPath + ": " + parsed.failure.message;
+        }
         return false;
     }
     Reader reader;
-    if (!reader.Read(record, json)) {
+    if (!reader.Read(record, parsed.value)) {
         if (error) *error = reader.Error();
         return false;
     }

@@ -12,6 +12,7 @@
 #include "engine/core/field_list.h"
 #include "engine/core/fields.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/content_limits.h"
 #include "engine/data/copy.h"
 #include "engine/loop/world.h"
 #include "engine/math/quaternion.h"
@@ -155,27 +156,38 @@ public:
     FileReader(std::string file, AssetStore& store, ContentErrors& errors)
         : file_(std::move(file)), store_(store), errors_(errors), registry_(ComponentRegistry::Global()) {}
 
-    std::unique_ptr<SceneObject> ReadNode(const Json& node, const std::string& path) {
+    /// The object at `node`, `depth` levels down from the file's roots (1 for a root).
+    std::unique_ptr<SceneObject> ReadNode(const Json& node, const std::string& path, int depth = 1) {
+        if (tooMany_) return nullptr;
         if (!node.is_object()) {
             Error(path, "expected an object node" + Got(node));
+            return nullptr;
+        }
+        if (depth > kMaxObjectDepth) {
+            Error(path, fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
             return nullptr;
         }
         std::unique_ptr<SceneObject> object;
         auto templatePath = node.find("template");
         const bool nested = templatePath != node.end();
         if (nested) {
+            const std::string sitePath = Sub(path, "template");
             if (!templatePath->is_string()) {
-                Error(Sub(path, "template"), "expected a content path" + Got(*templatePath));
+                Error(sitePath, "expected a content path" + Got(*templatePath));
                 return nullptr;
             }
             const auto& name = templatePath->get_ref<const std::string&>();
-            AssetRef<Template> source = store_.Load<Template>(name, errors_);
-            if (!source) {
-                Error(Sub(path, "template"), fmt::format("cannot load template \"{}\"", name));
+            AssetRef<Template> source = store_.Load<Template>(name, errors_, {file_, sitePath, "template"});
+            if (!source) return nullptr;
+            if (depth - 1 + source->Depth() > kMaxObjectDepth) {
+                Error(sitePath,
+                      fmt::format("\"{}\" nests objects deeper than {} levels here", name, kMaxObjectDepth));
                 return nullptr;
             }
+            if (!Count(source->ObjectCount(), path)) return nullptr;
             object = CloneTree(source->Root());
         } else {
+            if (!Count(1, path)) return nullptr;
             object = SceneObject::Create("Object");
         }
 
@@ -239,7 +251,7 @@ public:
                 Error(childrenPath, "expected an array of objects" + Got(*v));
             } else {
                 for (size_t i = 0; i < v->size(); ++i) {
-                    if (auto child = ReadNode((*v)[i], Sub(childrenPath, i)))
+                    if (auto child = ReadNode((*v)[i], Sub(childrenPath, i), depth + 1))
                         object->AdoptChild(std::move(child));
                 }
             }
@@ -294,7 +306,21 @@ public:
         ReportContentError(errors_, file_, std::move(jsonPath), std::move(message));
     }
 
+    /// True once the file asked for more objects than one file may hold. What was read of it is
+    /// then dropped rather than used as a level cut off at an arbitrary place.
+    bool TooManyObjects() const { return tooMany_; }
+
 private:
+    bool Count(size_t objects, const std::string& path) {
+        if (objects_ + objects > kMaxObjectsPerFile) {
+            Error(path, fmt::format("the file expands to more than {} objects", kMaxObjectsPerFile));
+            tooMany_ = true;
+            return false;
+        }
+        objects_ += objects;
+        return true;
+    }
+
     struct PendingRef {
         FieldSite site;
         std::string path;
@@ -545,8 +571,9 @@ private:
                 }
                 if (!value.is_string()) return Error(path, "expected a content path or null" + Got(value));
                 const auto& assetPath = value.get_ref<const std::string&>();
-                std::shared_ptr<Asset> asset = store_.LoadAny(assetPath, field.info->assetType, errors_);
-                if (!asset) return Error(path, fmt::format("cannot load \"{}\"", assetPath));
+                std::shared_ptr<Asset> asset =
+                    store_.LoadAny(assetPath, field.info->assetType, errors_, {file_, path, {}});
+                if (!asset) return;
                 if (!field.info->assetSet(field.ptr, std::move(asset))) {
                     return Error(path,
                                  fmt::format("\"{}\" is not the kind of asset this field holds", assetPath));
@@ -584,6 +611,8 @@ private:
     ContentErrors& errors_;
     const ComponentRegistry& registry_;
     std::vector<PendingRef> pending_;
+    size_t objects_ = 0;
+    bool tooMany_ = false;
 };
 
 ObjectFinder TemplateFinder(SceneObject& root) {
@@ -625,7 +654,7 @@ std::shared_ptr<Asset> LoadTemplateAsset(const LoadRequest& request, ContentErro
     AssetStore& store = request.store ? *request.store : Assets();
     FileReader reader(file, store, errors);
     std::unique_ptr<SceneObject> root = reader.ReadNode(*request.json, "");
-    if (!root) return nullptr;
+    if (!root || reader.TooManyObjects()) return nullptr;
     reader.ResolveReferences(TemplateFinder(*root));
     return std::make_shared<Template>(std::move(root));
 }
@@ -646,6 +675,7 @@ bool BuildSceneFile(std::string_view path, AssetStore& store,
     FileReader reader(file.path, store, errors);
     if (!IsSceneFile(json)) {
         std::unique_ptr<SceneObject> root = reader.ReadNode(json, "");
+        if (reader.TooManyObjects()) return false;
         if (!root) return true;
         reader.ResolveReferences(TemplateFinder(*root));
         roots.push_back(std::move(root));
@@ -663,6 +693,7 @@ bool BuildSceneFile(std::string_view path, AssetStore& store,
     for (size_t i = 0; i < objects.size(); ++i) {
         if (auto root = reader.ReadNode(objects[i], Sub("/objects", i))) built.push_back(std::move(root));
     }
+    if (reader.TooManyObjects()) return false;
     reader.ResolveReferences(SceneFinder(built));
     for (auto& root : built)
         roots.push_back(std::move(root));

@@ -21,6 +21,7 @@
 // in a one-object file from the root's children ("" or "." is the root itself), in a scene
 // file starting with a root's name. References are resolved once the whole file is built, so
 // they may point forward. Every problem is reported with its JSON path and loading goes on.
+// Objects nested too deep are left out; a file that expands to too many objects fails whole.
 
 #include <memory>
 #include <string_view>
@@ -39,14 +40,14 @@ std::shared_ptr<Asset> LoadTemplateAsset(const LoadRequest& request, ContentErro
 std::shared_ptr<Template> LoadTemplateFile(std::string_view path, ContentErrors& errors);
 
 /// Builds a scene file's roots detached, references resolved, without any lifecycle. A
-/// one-object file gives one root. False when the file cannot be read or parsed at all.
+/// one-object file gives one root. False (and no roots) when the file cannot be read or parsed
+/// at all or expands to more objects than one file may (see content_limits.h).
 bool BuildSceneFile(std::string_view path, AssetStore& store,
                     std::vector<std::unique_ptr<SceneObject>>& roots, ContentErrors& errors);
 
 /// Builds the file's roots, then puts them into `scene` together: OnCreate/OnActivate run in
-/// scene order once every object of the file is in the scene. False when the file cannot be
-/// read or parsed at all (nothing is added); content errors inside it are reported and the rest
-/// is loaded.
+/// scene order once every object of the file is in the scene. False when BuildSceneFile fails
+/// (nothing is added); content errors inside the file are reported and the rest is loaded.
 bool LoadSceneFile(std::string_view contentPath, Scene& scene, ContentErrors& errors);
 
 }  // namespace engine

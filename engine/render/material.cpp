@@ -1,5 +1,8 @@
 #include "engine/render/material.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 
 namespace {
@@ -15,6 +18,10 @@ void Put(Map& map, std::string_view name, Value value) {
 }
 
 }  // namespace
+
+bool Material::IsKnownShader(std::string_view name) {
+    return std::find(std::begin(kShaders), std::end(kShaders), name) != std::end(kShaders);
+}
 
 void Material::SetShader(std::string shader) {
     shader_ = std::move(shader);

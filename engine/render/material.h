@@ -24,6 +24,12 @@ public:
     static constexpr int kGeometryQueue = 2000;
     static constexpr int kTransparentQueue = 3000;
 
+    /// The shaders the renderers draw with (a new one is added here too); material files must
+    /// name one of them.
+    static constexpr std::string_view kShaders[] = {"lit",          "unlit", "unlit_add",  "particle",
+                                                    "particle_add", "ui",    "ui_gradient"};
+    static bool IsKnownShader(std::string_view name);
+
     explicit Material(std::string shader = "lit") : shader_(std::move(shader)) {}
 
     /// An independent copy with the same properties and asset path.

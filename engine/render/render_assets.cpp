@@ -63,10 +63,16 @@ std::shared_ptr<Material> LoadMaterial(const Json& json, std::string_view file, 
     for (const auto& [key, value] : json.items()) {
         const std::string path = Pointer("", key);
         if (key == "shader") {
-            if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
+            if (value.is_string() && Material::IsKnownShader(value.get_ref<const std::string&>())) {
                 material->SetShader(value.get<std::string>());
             } else {
-                ReportContentError(errors, fileName, path, "expected a shader name" + Got(value));
+                std::string names;
+                for (std::string_view name : Material::kShaders)
+                    names += (names.empty() ? "" : ", ") + std::string(name);
+                ReportContentError(
+                    errors, fileName, path,
+                    (value.is_string() ? "unknown shader (expected " : "expected a shader name (") + names +
+                        ")" + Got(value));
             }
         } else if (key == "colors") {
             ForEachMember(
@@ -94,7 +100,10 @@ std::shared_ptr<Material> LoadMaterial(const Json& json, std::string_view file, 
                                   material->SetTexture(name, nullptr);
                               } else if (v.is_string()) {
                                   AssetRef<Texture2D> texture;
-                                  if (store) texture = store->Load<Texture2D>(v.get<std::string>(), errors);
+                                  if (store) {
+                                      texture = store->Load<Texture2D>(v.get<std::string>(), errors,
+                                                                       {fileName, p, "texture"});
+                                  }
                                   material->SetTexture(name, std::move(texture));
                               } else {
                                   ReportContentError(errors, fileName, p,
@@ -152,7 +161,10 @@ std::shared_ptr<Sprite> LoadSprite(const Json& json, std::string_view file, Cont
         const std::string path = Pointer("", key);
         if (key == "texture") {
             if (value.is_string()) {
-                if (store) texture = store->Load<Texture2D>(value.get<std::string>(), errors);
+                if (store) {
+                    texture =
+                        store->Load<Texture2D>(value.get<std::string>(), errors, {fileName, path, "texture"});
+                }
             } else {
                 ReportContentError(errors, fileName, path, "expected a texture file path" + Got(value));
             }

@@ -18,7 +18,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384  // Texture2D::kMaxSize: a forged header cannot ask for more
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -166,13 +165,18 @@ bool Texture2D::LoadPng(std::span<const uint8_t> bytes, std::string* problem) {
         return fail(fmt::format("no PNG data ({0} bytes)", bytes.size()));
     }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!data) return fail(fmt::format("cannot decode PNG: {0}", stbi_failure_reason()));
+    const int size = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) {
+        return fail(fmt::format("cannot decode PNG: {0}", stbi_failure_reason()));
+    }
     if (width > kMaxSize || height > kMaxSize) {
-        stbi_image_free(data);
         return fail(fmt::format("PNG of {0}x{1} is larger than {2} pixels a side", width, height, kMaxSize));
     }
+    if (int64_t{width} * height > kMaxPngPixels) {
+        return fail(fmt::format("PNG of {0}x{1} has more than {2} pixels", width, height, kMaxPngPixels));
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+    if (!data) return fail(fmt::format("cannot decode PNG: {0}", stbi_failure_reason()));
     bool hasAlpha = channels == 2 || channels == 4;
     width_ = width;
     height_ = height;

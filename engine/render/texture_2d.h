@@ -25,6 +25,9 @@ class Texture2D : public Asset {
 public:
     /// Largest width or height accepted; larger requests are cut down to it.
     static constexpr int kMaxSize = 16384;
+    /// Most pixels a PNG file may decode to (4096 x 4096, 64 MB of RGBA): a small file can
+    /// claim a huge image, so decoding is refused from the header alone.
+    static constexpr int64_t kMaxPngPixels = int64_t{4096} * 4096;
 
     Texture2D() = default;
     /// All pixels transparent black (opaque black for RGB24). Negative sizes count as 0.

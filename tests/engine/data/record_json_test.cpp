@@ -193,6 +193,17 @@ TEST_F(RecordJsonTest, BadTextFailsAndLeavesTheRecordUnchanged) {
     }
 }
 
+TEST_F(RecordJsonTest, DeeplyNestedTextFailsWithoutBeingRead) {
+    const std::string text = R"({"Money": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    PlayerData data;
+    data.Money = 3;
+    std::string error;
+    EXPECT_FALSE(engine::FromRecordJson(text, data, &error));
+    EXPECT_EQ(error.substr(0, 9), "/Money/0/") << error.substr(0, 100);
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error.substr(0, 100);
+    EXPECT_EQ(data.Money, 3);
+}
+
 TEST_F(RecordJsonTest, ComponentsAreRecordsToo) {
     engine::SceneObject& object = Scene().CreateObject("Holder");
     auto& health = object.Add<Health>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "engine/data/asset_store.h"
 #include "engine/render/render_assets.h"
@@ -37,7 +38,7 @@ TEST(MaterialTest, CopiesAreIndependentAndEveryChangeBumpsTheVersion) {
 TEST(MaterialTest, LoadsJsonAndReportsBadValuesWithoutStopping) {
     TestWorld tw;
     Json json = Json::parse(R"({
-        "shader": "background",
+        "shader": "ui_gradient",
         "colors": {"_TopLeftColor": [1, 0, 0], "_EmissionColor": "#FF2000", "_BaseColor": [0.5, 0.5, 0.5, 0.25],
                    "_TopRightColor": "sky", "_BottomLeftColor": [1, "x", 0]},
         "floats": {"_Intensity": 0.4, "_Bad": "high"},
@@ -48,7 +49,7 @@ TEST(MaterialTest, LoadsJsonAndReportsBadValuesWithoutStopping) {
     ContentErrors errors;
     auto material = engine::LoadMaterial(json, "materials/bg.json", errors);
     ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material->Shader(), "background");
+    EXPECT_EQ(material->Shader(), "ui_gradient");
     EXPECT_EQ(material->GetColor("_TopLeftColor"), (Color{1, 0, 0, 1}));
     EXPECT_EQ(material->GetColor("_EmissionColor").ToHex(), "FF2000FF");
     EXPECT_EQ(material->color(), (Color{0.5f, 0.5f, 0.5f, 0.25f}));
@@ -73,6 +74,33 @@ TEST(MaterialTest, LoadsJsonAndReportsBadValuesWithoutStopping) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST(MaterialTest, OnlyShadersTheRenderersKnowAreAccepted) {
+    TestWorld tw;
+    for (std::string_view name : Material::kShaders) {
+        ContentErrors errors;
+        auto material = engine::LoadMaterial(Json{{"shader", name}}, "materials/m.json", errors);
+        EXPECT_TRUE(errors.empty()) << name;
+        EXPECT_EQ(material->Shader(), name);
+    }
+    const std::pair<Json, std::string> bad[] = {
+        {"toon",
+         "unknown shader (expected lit, unlit, unlit_add, particle, particle_add, ui, ui_gradient), "
+         "got \"toon\""},
+        {"",
+         "unknown shader (expected lit, unlit, unlit_add, particle, particle_add, ui, ui_gradient), got "
+         "\"\""},
+        {3, "expected a shader name (lit, unlit, unlit_add, particle, particle_add, ui, ui_gradient), got 3"},
+    };
+    for (const auto& [shader, message] : bad) {
+        ContentErrors errors;
+        auto material = engine::LoadMaterial(Json{{"shader", shader}}, "materials/m.json", errors);
+        ASSERT_EQ(errors.size(), 1u) << shader;
+        EXPECT_EQ(errors[0].jsonPath, "/shader");
+        EXPECT_EQ(errors[0].message, message);
+        EXPECT_EQ(material->Shader(), "lit");
+    }
+}
+
 TEST(MaterialTest, AssetStoreLoadsMaterialsWithTheirTextures) {
     TestWorld tw;
     TempDir content;
@@ -85,6 +113,10 @@ TEST(MaterialTest, AssetStoreLoadsMaterialsWithTheirTextures) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::ofstream(content.Path() / "materials/laser.json")
         << R"({"shader": "unlit", "textures": {"_MainTex": "textures/laser.png", "_Mask": "textures/none.png"}})";
+    std::ofstream(content.Path() / "materials/glow.json")
+        << R"({"textures": {"_MainTex": "textures/none.png"}})";
+    std::filesystem::create_directories(content.Path() / "sprites");
+    std::ofstream(content.Path() / "sprites/icon.json") << R"({"texture": "textures/none.png"})";
 
     engine::RegisterRenderAssets();
     engine::AssetStore store(content.Path());
@@ -96,8 +128,20 @@ TEST(MaterialTest, AssetStoreLoadsMaterialsWithTheirTextures) {
     EXPECT_EQ(material->MainTexture()->GetPixel(1, 0), Color::Red);
     EXPECT_TRUE(material->HasTexture("_Mask"));
     EXPECT_FALSE(material->GetTexture("_Mask"));  // missing file: reported, property left empty
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].file, "textures/none.png");
+
+    // The missing file is reported once, and every place that names it each time.
+    EXPECT_TRUE(store.Load<Material>("materials/glow.json", errors));
+    EXPECT_FALSE(store.Load<engine::Sprite>("sprites/icon.json", errors));
+    std::vector<std::tuple<std::string, std::string, std::string>> found;
+    for (const auto& e : errors)
+        found.emplace_back(e.file, e.jsonPath, e.message);
+    EXPECT_EQ(found,
+              (std::vector<std::tuple<std::string, std::string, std::string>>{
+                  {"textures/none.png", "", "file not found"},
+                  {"materials/laser.json", "/textures/_Mask", R"(cannot load texture "textures/none.png")"},
+                  {"materials/glow.json", "/textures/_MainTex", R"(cannot load texture "textures/none.png")"},
+                  {"sprites/icon.json", "/texture", R"(cannot load texture "textures/none.png")"},
+              }));
 }
 
 }  // namespace

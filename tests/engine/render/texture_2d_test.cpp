@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/render/render_texture.h"
 
 // A second, independent PNG writer, to check which way up our decoder reads files.
@@ -79,6 +81,63 @@ TEST(Texture2DTest, FilesAreReadUprightAndBadDataLeavesTheTextureAlone) {
     EXPECT_EQ(texture.Version(), version);
     EXPECT_EQ(texture.Width(), 1);
     EXPECT_EQ(texture.GetPixel(0, 1), Color::Blue);
+}
+
+// A black one-bit greyscale PNG: a few kilobytes, however many pixels it holds.
+std::vector<uint8_t> BlackPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> rows(static_cast<size_t>(1 + (width + 7) / 8) * height, 0);  // filter byte + bits
+    int packedSize = 0;
+    unsigned char* packed = stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &packedSize, 5);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    auto chunk = [&](const char* type, const uint8_t* data, size_t size) {
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data, data + size);
+        uint32_t crc = 0xFFFFFFFFu;
+        for (uint8_t byte : body) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        put32(png, static_cast<uint32_t>(size));
+        png.insert(png.end(), body.begin(), body.end());
+        put32(png, ~crc);
+    };
+    std::vector<uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0});  // bit depth 1, greyscale, no interlace
+    chunk("IHDR", header.data(), header.size());
+    chunk("IDAT", packed, static_cast<size_t>(packedSize));
+    chunk("IEND", nullptr, 0);
+    free(packed);
+    return png;
+}
+
+TEST(Texture2DTest, HugeImagesAreRefusedFromTheHeaderAlone) {
+    auto largest = Texture2D::FromPng(BlackPng(4096, 4096));
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->Width(), 4096);
+    EXPECT_EQ(largest->GetPixel(4095, 4095), Color::Black);
+
+    const struct {
+        uint32_t width, height;
+        const char* problem;
+    } cases[] = {
+        {4097, 4096, "PNG of 4097x4096 has more than 16777216 pixels"},
+        {16385, 1, "PNG of 16385x1 is larger than 16384 pixels a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        Texture2D texture(1, 1);
+        std::string problem;
+        EXPECT_FALSE(texture.LoadPng(BlackPng(c.width, c.height), &problem));
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(texture.Width(), 1);
+    }
 }
 
 TEST(Texture2DTest, ReadPixelsCopiesOnlyWhatBothImagesHold) {
