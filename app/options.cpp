@@ -1,10 +1,41 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
+#include "game/flow/level_limits.h"
+
 namespace sniper::app {
+
+namespace {
+
+/// Reads a whole number option given as text into `out` when it lies in [low, high]. False for
+/// anything else: no digits, other characters, a sign the type cannot hold, out of range.
+template <class T>
+bool ReadWhole(const std::string& text, T low, T high, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
+    T value{};
+    auto [next, error] = std::from_chars(begin, end, value);
+    if (begin == end || error != std::errc() || next != end || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+template <class T>
+std::string WholeRangeMessage(std::string_view name, T low, T high, const std::string& given) {
+    return "sniper: " + std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + " (got '" + given + "')";
+}
+
+}  // namespace
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -26,40 +57,65 @@ std::filesystem::path DefaultContentDir() {
 
 ParseResult ParseOptions(int argc, char** argv) {
     Options options;
+    // Numbers are taken as text and read below, so that a bad one gets a message that says
+    // which values are wanted.
+    std::string frames;
+    std::string seed;
+    std::string level;
+    std::string levels;
     CLI::App cli{"Sniper: a level-based sniper game", "sniper"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame step, no GPU)");
-    cli.add_option("--frames", options.frames, "Run this many frames, then quit")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--frames", frames, "Run this many frames, then quit")->type_name("N");
+    cli.add_option("--seed", seed, "Seed of the game's random numbers")->type_name("S");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's progress (default $XDG_DATA_HOME/sniper)");
     cli.add_option("--content-dir", options.contentDir, "Folder of the game's content files");
     cli.add_option("--scene", options.scene, "Scene file to start, relative to the content folder");
     cli.add_flag("--check-content", options.checkContent, "Load every content file and list every error");
-    cli.add_option("--level", options.level, "Start at this level (1-based)")->check(CLI::PositiveNumber);
+    cli.add_option("--level", level, "Start at this level (1-based)")->type_name("N");
     cli.add_flag("--autoplay", options.autoplay, "A bot plays: taps to start, aims at weak points, fires");
-    cli.add_option("--levels", options.levels, "With --autoplay: levels to play before quitting")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--levels", levels, "With --autoplay: levels to play before quitting")->type_name("N");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as a PNG file (the frames then take the fixed 1/60 s step)");
 
     ParseResult result;
+    auto refuse = [&result](std::string message) {
+        result.exitCode = 2;
+        result.message = std::move(message);
+        return result;
+    };
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         result.message = cli.help();
         return result;
     } catch (const CLI::ParseError& error) {
-        result.exitCode = 2;
-        result.message = std::string("sniper: ") + error.what() + "\nRun 'sniper --help' for the options.";
-        return result;
+        return refuse(std::string("sniper: ") + error.what() + "\nRun 'sniper --help' for the options.");
     }
+
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    constexpr uint64_t kMaxSeed = std::numeric_limits<uint64_t>::max();
+    const auto given = [&cli](const char* name) { return cli.count(name) > 0; };
+    if (given("--frames") && !ReadWhole(frames, 0, kMaxInt, options.frames))
+        return refuse(WholeRangeMessage("--frames", 0, kMaxInt, frames));
+    if (given("--seed") && !ReadWhole(seed, uint64_t{0}, kMaxSeed, options.seed))
+        return refuse(WholeRangeMessage("--seed", uint64_t{0}, kMaxSeed, seed));
+    if (given("--level") && !ReadWhole(level, 1, kMaxLevelNumber, options.level))
+        return refuse(WholeRangeMessage("--level", 1, kMaxLevelNumber, level));
+    if (given("--levels") && !ReadWhole(levels, 1, kMaxLevelNumber, options.levels))
+        return refuse(WholeRangeMessage("--levels", 1, kMaxLevelNumber, levels));
+    // Given but empty ("--data-dir ''", an unset variable in a script) would quietly mean the
+    // default folder.
+    for (const char* path : {"--data-dir", "--content-dir", "--screenshot"}) {
+        if (given(path) && cli.get_option(path)->as<std::string>().empty())
+            return refuse("sniper: " + std::string(path) + " needs a path, not an empty value");
+    }
+    if (given("--levels") && !options.autoplay)
+        return refuse("sniper: --levels counts the bot's levels and needs --autoplay");
     if (options.headless && !options.screenshot.empty()) {
         // Headless frames are drawn by nothing, so there would be no picture to write.
-        result.exitCode = 2;
-        result.message =
-            "sniper: --screenshot needs the window (under Xvfb where there is no display), not --headless";
-        return result;
+        return refuse(
+            "sniper: --screenshot needs the window (under Xvfb where there is no display), not --headless");
     }
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir();

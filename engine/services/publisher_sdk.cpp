@@ -1,5 +1,6 @@
 #include "engine/services/publisher_sdk.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@ PublisherSdk& PublisherSdk::Get() {
 
 void PublisherSdk::Append(std::string line) {
     Log::Info("Analytics: {}", line);
+    if (lines_.size() == kRecentLines) lines_.erase(lines_.begin());
     lines_.push_back(line);
     const auto& dataDir = World::Current().Options().dataDir;
     if (dataDir.empty()) return;

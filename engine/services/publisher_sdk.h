@@ -1,9 +1,9 @@
 #pragma once
 // Stand-in for the publisher's SDK: the set-up call and the three mission analytics events.
 // Each event is appended as one JSON line to "analytics.jsonl" in the player's data folder and
-// written to the log.
+// written to the log; only the last few stay in memory, so a long run does not grow.
 
-#include <filesystem>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,9 @@ public:
     void MissionCompleted();
     void MissionFailed();
 
-    /// Every line written so far by this world, for tests.
+    /// Lines kept in memory; the file holds them all.
+    static constexpr size_t kRecentLines = 16;
+    /// The last kRecentLines lines written by this world, oldest first, for tests.
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:

@@ -58,7 +58,11 @@ void ArrowPointer::Add(engine::Ref<engine::Transform> target) {
     engine::SceneObject& copy =
         engine::CreateCopy(_arrowImage->Owner(), _container ? &_container->Owner() : nullptr);
     copy.SetActive(false);
-    _targetArrowDictionary.push_back({target, copy.Get<engine::UiRect>()});
+    engine::UiRect* arrow = copy.Get<engine::UiRect>();
+    // Laid out once now: before an element's first layout its copied anchored position decides,
+    // and would put the arrow back where the template sits when it first shows.
+    if (arrow) arrow->Resolve();
+    _targetArrowDictionary.push_back({target, arrow});
 }
 
 void ArrowPointer::RemoveTarget(engine::Ref<engine::Transform> target) {

@@ -33,8 +33,8 @@ public:
     static void TriggerAnim(engine::Animator* animator, std::string_view animName);
 
     static void ChangeText(engine::Text* text, std::string_view value);
-    /// `value` read as a number, in the short money format, followed by `additional`. A value
-    /// that is no number leaves the text as it was.
+    /// `value` read as a number ("1500", or grouped by thousands as "1,500"), in the short money
+    /// format, followed by `additional`. A value that is no number leaves the text as it was.
     static void ChangeTextFormat(engine::Text* text, std::string_view value, std::string_view additional);
     static void ChangeTextFormat(engine::Text* text, std::string_view value, std::string_view perfix,
                                  std::string_view posfix);

@@ -96,6 +96,20 @@ TEST_F(ArrowPointerTest, TargetsInViewHideTheirArrowsOthersArePinnedInsideTheMar
     EXPECT_LT(glm::distance(ArrowAt(ahead), engine::Vec2{width / 2, my}), 1e-3f);
 }
 
+TEST_F(ArrowPointerTest, ANewArrowIsDrawnWherePinnedFromItsFirstFrame) {
+    engine::Transform& right = Target("Right", {100, 0, 10});
+    pointer.Add(&right);
+    pointer.SetCamera(&camera);
+    tw.Frames(1);
+    ASSERT_TRUE(ArrowShown(right));
+    // Drawing lays the canvas out; the first layout of the fresh copy keeps the place just set.
+    const std::optional<engine::Vec2> drawn = engine::ScreenCenterOf(pointer.ArrowOf(&right)->Owner());
+    ASSERT_TRUE(drawn);
+    EXPECT_LT(glm::distance(*drawn, engine::Vec2{width - mx, height / 2}), 1e-2f)
+        << drawn->x << ", " << drawn->y;
+    EXPECT_LT(glm::distance(ArrowAt(right), engine::Vec2{width - mx, height / 2}), 1e-2f);
+}
+
 TEST_F(ArrowPointerTest, APointExactlyOnTheMarginLineIsOffScreen) {
     // Look for a screen width at which some point projects exactly onto the right margin line.
     engine::Screen& screen = tw.World().GetScreen();
@@ -133,11 +147,11 @@ TEST_F(ArrowPointerTest, AddingAndRemovingKeepOneArrowPerTarget) {
     pointer.RemoveTarget(&stranger);
     EXPECT_EQ(pointer.TargetCount(), 1);
 
-    engine::SceneObject& arrow = pointer.ArrowOf(&a)->Owner();
+    engine::Ref<engine::SceneObject> arrow = &pointer.ArrowOf(&a)->Owner();
     pointer.RemoveTarget(&a);
     EXPECT_EQ(pointer.TargetCount(), 0);
     tw.Frames(1);
-    EXPECT_FALSE(arrow.IsAlive());
+    EXPECT_FALSE(arrow);
 }
 
 TEST_F(ArrowPointerTest, ADestroyedTargetRebuildsEveryArrowNextFrame) {
@@ -146,15 +160,15 @@ TEST_F(ArrowPointerTest, ADestroyedTargetRebuildsEveryArrowNextFrame) {
     pointer.Add(std::vector<engine::Transform*>{&a, &b});
     pointer.SetCamera(&camera);
     tw.Frames(1);
-    engine::SceneObject& oldArrowOfB = pointer.ArrowOf(&b)->Owner();
+    engine::Ref<engine::SceneObject> oldArrowOfB = &pointer.ArrowOf(&b)->Owner();
     engine::Destroy(a.Owner());
     tw.Frames(1);  // destroyed at the end of this frame
     tw.Frames(1);  // noticed here
     EXPECT_EQ(pointer.TargetCount(), 1);
     ASSERT_NE(pointer.ArrowOf(&b), nullptr);
-    EXPECT_NE(&pointer.ArrowOf(&b)->Owner(), &oldArrowOfB);
+    EXPECT_FALSE(oldArrowOfB == &pointer.ArrowOf(&b)->Owner());
     tw.Frames(1);
-    EXPECT_FALSE(oldArrowOfB.IsAlive());
+    EXPECT_FALSE(oldArrowOfB);
     EXPECT_TRUE(ArrowShown(b));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -121,12 +122,12 @@ TEST_F(CameraShakeTest, DeactivationMidShakePutsTheCamerasBack) {
 
 TEST_F(CameraShakeTest, ANewerShakeReplacesTheOlderOne) {
     EXPECT_EQ(CameraShake::Instance(), shake);
-    engine::SceneObject& older = shake->Owner();
+    engine::Ref<engine::SceneObject> older = &shake->Owner();
     CameraShake& newer = tw.Scene().CreateObject("Shake2").Add<CameraShake>();
     EXPECT_TRUE(tw.Log().Contains("Destroying Shake2, caused by one singleton instance"));
     EXPECT_EQ(CameraShake::Instance(), &newer);
     tw.Frames(1);
-    EXPECT_FALSE(older.IsAlive());
+    EXPECT_FALSE(older);
     EXPECT_EQ(CameraShake::Instance(), &newer);
 }
 

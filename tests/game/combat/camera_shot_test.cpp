@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/input/key.h"
 #include "engine/ui/ui_rect.h"
@@ -54,9 +55,9 @@ TEST_F(CameraShotTest, TheSpaceKeyRequestsACapture) {
 
 TEST_F(CameraShotTest, ASecondShotToolRemovesItself) {
     CameraShot& second = gw.Scene().CreateObject("Shot2").Add<CameraShot>();
-    engine::SceneObject& secondObject = second.Owner();
+    engine::Ref<engine::SceneObject> secondObject = &second.Owner();
     gw.Frames(1);
-    EXPECT_FALSE(secondObject.IsAlive());
+    EXPECT_FALSE(secondObject);
     EXPECT_EQ(CameraShot::Instance(), &shot);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "game/foundation/debug_disabler.h"
 #include "game/foundation/debug_tool_adapter.h"
@@ -23,10 +24,10 @@ TEST(DebugToolTest, ToolOnPermanentObjectBecomesAKeptRootAndALaterOneRemovesItse
     EXPECT_EQ(permanent.Parent(), nullptr) << "detached to a root";
     EXPECT_TRUE(SceneLoading::IsKept(permanent));
 
-    auto& later = tw.Scene().CreateObject("Later scene tool");
-    later.Add<DebugTool>();
+    engine::Ref<engine::SceneObject> later = &tw.Scene().CreateObject("Later scene tool");
+    later->Add<DebugTool>();
     tw.Frames(1);
-    EXPECT_FALSE(later.IsAlive());
+    EXPECT_FALSE(later);
     EXPECT_TRUE(permanent.IsAlive());
     EXPECT_EQ(DebugTool::Instance(), &first);
 }

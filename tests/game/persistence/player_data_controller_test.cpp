@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/data/record_json.h"
 #include "game/persistence/cache_util.h"
@@ -148,10 +149,10 @@ TEST(PlayerDataControllerRunsTest, UnreadableStoredRecordIsKeptAsideAndANewOneSt
 TEST(PlayerDataControllerRunsTest, SecondControllerRemovesItsOwnObject) {
     TestWorld tw;
     auto& first = tw.Scene().CreateObject("First").Add<PlayerDataController>();
-    auto& secondObject = tw.Scene().CreateObject("Second");
-    secondObject.Add<PlayerDataController>();
+    engine::Ref<engine::SceneObject> secondObject = &tw.Scene().CreateObject("Second");
+    secondObject->Add<PlayerDataController>();
     tw.Frames(1);
-    EXPECT_FALSE(secondObject.IsAlive());
+    EXPECT_FALSE(secondObject);
     EXPECT_EQ(PlayerDataController::Instance(), &first);
 }
 

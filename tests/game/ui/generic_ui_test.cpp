@@ -16,11 +16,26 @@ TEST(GenericUITest, ChangeTextFormatWritesTheShortMoneyForm) {
         const char* text;
     };
     const Case cases[] = {
-        {"50", "", "", "50"},           {"1500", "+", " coins", "+1.50k coins"},
-        {"999", "", "$", "999$"},       {"1234567", "", "", "1.23M"},
-        {" 12345 ", "", "", "12.3k"},   {"-5000", "", "", "-5,000"},
-        {"abc", "x", "y", "unchanged"}, {"", "", "", "unchanged"},
+        {"50", "", "", "50"},
+        {"1500", "+", " coins", "+1.50k coins"},
+        {"999", "", "$", "999$"},
+        {"1234567", "", "", "1.23M"},
+        {" 12345 ", "", "", "12.3k"},
+        {"-5000", "", "", "-5,000"},
+        {"abc", "x", "y", "unchanged"},
+        {"", "", "", "unchanged"},
         {"12abc", "", "", "unchanged"},
+        // Grouped as the short format writes its amounts below a thousand-fold step.
+        {"1,500", "", "", "1.50k"},
+        {"-5,000", "", "", "-5,000"},
+        {"1,234,567.5", "", "", "1.23M"},
+        {"+12,345", "", "", "12.3k"},
+        {"1,50", "", "", "unchanged"},
+        {",500", "", "", "unchanged"},
+        {"1,,500", "", "", "unchanged"},
+        {"1500,000", "", "", "unchanged"},
+        {"1,500,", "", "", "unchanged"},
+        {"1.500,5", "", "", "unchanged"},
     };
     TestWorld world;
     auto& text = world.Scene().CreateObject("Label").Add<engine::Text>();
