@@ -1,11 +1,13 @@
 #include "app/game_start.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
 #include "engine/data/scene_file.h"
 #include "engine/storage/preferences.h"
+#include "game/flow/level_limits.h"
 
 namespace sniper::app {
 
@@ -19,7 +21,9 @@ engine::WorldOptions WorldOptionsFor(const Options& options, bool headless) {
 }
 
 bool LoadStartScene(const Options& options, engine::World& world) {
-    if (options.level > 0) engine::Preferences().SetInt("currentLevel", options.level - 1);
+    // Opened before anything plays, so a damaged, read-only or busy data folder is told at start.
+    engine::PrefsStore& preferences = engine::Preferences();
+    if (options.level > 0) preferences.SetInt("currentLevel", std::min(options.level, kMaxLevelNumber) - 1);
     engine::ContentErrors errors;
     if (!engine::LoadSceneFile(options.scene, world.GetScene(), errors)) {
         std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());

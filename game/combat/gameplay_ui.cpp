@@ -92,7 +92,7 @@ void GameplayUI::SetLevelGoal(std::string_view text) {
     if (_levelGoalBackground) _levelGoalBackground->SetEnabled(true);
     const std::string goal = _useFirstWordsUpperCase ? CapitaliseWords(text) : std::string(text);
     const MainData* data = MainData::Instance();
-    const int levelNumber = (data ? data->currentLevel : 0) + 1;
+    const int levelNumber = data ? data->LevelNumber() : 1;
     if (_levelGoal) _levelGoal->text = fmt::format("<b> Level {0}</b>\n", levelNumber) + goal;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -112,8 +114,9 @@ void LevelManager::CreateLevel(int32_t index, bool isRewriteMainDataLevelId) {
 
     if (isRewriteMainDataLevelId) {
         if (MainData* data = MainData::Instance()) {
-            data->currentLevel = index;
-            CacheUtil::Set("currentLevel", index);
+            // Past the last level the player stays on it (a random template each time).
+            data->currentLevel = std::min(index, MainData::kLastLevelCounter);
+            CacheUtil::Set("currentLevel", data->currentLevel);
         }
     }
 }

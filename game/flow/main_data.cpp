@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/fields.h"
 #include "engine/core/single_instance.h"
@@ -10,6 +11,7 @@
 #include "game/economy/show_ads.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/cache_util.h"
+#include "game/persistence/damaged_value.h"
 #include "game/persistence/player_prefs.h"
 #include "game/ui/ui_manager.h"
 
@@ -63,10 +65,31 @@ void MainData::Initialize() {
         DLog::D(Debug::Caller(), "PlayerPrefs.DebugEnabled", engine::Color::Red);
     }
     money = CacheUtil::Get(kMoneyKey, startWithMoney ? kFirstRunMoneyRich : kFirstRunMoney);
-    currentLevel = CacheUtil::Get(kCurrentLevelKey, int32_t{0});
+    LoadLevelCounter();
     netUpgradeLevel = CacheUtil::Get("netUpgradeLevel", int32_t{0});
     earningUpgradeLevel = CacheUtil::Get("earningUpgradeLevel", int32_t{0});
     speedUpgradeLevel = CacheUtil::Get("speedUpgradeLevel", int32_t{0});
+}
+
+void MainData::LoadLevelCounter() {
+    const int32_t stored = CacheUtil::Get(kCurrentLevelKey, int32_t{0});
+    if (stored >= 0 && stored <= kLastLevelCounter) {
+        currentLevel = stored;
+        return;
+    }
+    // A negative counter builds no level and one past the last overflows what is shown: either
+    // would lock the player out on every start, so start again from the first level.
+    const std::string backup = KeepDamagedValue(kCurrentLevelKey);
+    engine::Log::Error(
+        "MainData: stored \"{0}\" {1} is not a level counter (0 to {2}); {3} and started again from level 1",
+        kCurrentLevelKey, stored, kLastLevelCounter,
+        backup.empty() ? "could not keep it" : "kept it as \"" + backup + "\"");
+    currentLevel = 0;
+    CacheUtil::Set(kCurrentLevelKey, currentLevel);
+}
+
+int32_t MainData::LevelNumber() const {
+    return std::clamp(currentLevel, 0, kLastLevelCounter) + 1;
 }
 
 void MainData::OnFrame() {
@@ -76,7 +99,12 @@ void MainData::OnFrame() {
 }
 
 void MainData::AddMoney(double value) {
-    money += value;
+    const double sum = money + value;
+    if (!std::isfinite(sum)) {
+        engine::Log::Error("MainData: money {0} + {1} is not a number; the money stays {0}", money, value);
+        return;
+    }
+    money = sum;
     CacheUtil::Set(kMoneyKey, money);
     isMoneyChanged = true;
 }
@@ -86,11 +114,16 @@ void MainData::AddEarnings() {
 }
 
 float MainData::GetEarningsValue() const {
-    return static_cast<float>((earningUpgradeLevel + 1) * 30);
+    return static_cast<float>((int64_t{earningUpgradeLevel} + 1) * 30);
 }
 
 void MainData::IncreaceLevel() {
-    currentLevel += 1;
+    if (currentLevel < kLastLevelCounter) {
+        currentLevel = std::max(currentLevel, -1) + 1;
+    } else {
+        currentLevel = kLastLevelCounter;
+        engine::Log::Info("MainData: level {0} is the last one; the player stays on it", kMaxLevelNumber);
+    }
     CacheUtil::Set(kCurrentLevelKey, currentLevel);
     if (UIManager* ui = UIManager::Instance()) ui->UpdateCurrentLevel(currentLevel);
 }
@@ -203,7 +236,7 @@ double MainData::GetOfflineRewardValue() {
 
 std::map<std::string, int32_t> MainData::GetStandartParameters() {
     MainData* data = Instance();
-    return {{"Level Number", (data ? data->currentLevel : 0) + 1}};
+    return {{"Level Number", data ? data->LevelNumber() : 1}};
 }
 
 void MainData::ClearGamePP() {

@@ -12,6 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/loop/routine.h"
+#include "game/flow/level_limits.h"
 #include "game/foundation/debug_log.h"
 
 namespace sniper {
@@ -31,6 +32,10 @@ public:
         HoldInput = 6,
     };
     enum class RewardType : int32_t { Level = 0, MiniGame = 1, Offline = 2 };
+
+    /// The highest value of the level counter: the last level a player can reach. A stored counter
+    /// outside 0..kLastLevelCounter is reported, kept aside and reset to 0 at set-up.
+    static constexpr int32_t kLastLevelCounter = kMaxLevelNumber - 1;
 
     // ---- designer-set ----
     /// Erase the stored progress at set-up (a developer switch).
@@ -61,7 +66,8 @@ public:
     /// Money changed since the last frame; starts set, so the first frame raises the event.
     bool isMoneyChanged = true;
     engine::Event<> OnMoneyChangeEvent;
-    /// Zero-based level counter (stored as "currentLevel"); the player sees currentLevel + 1.
+    /// Zero-based level counter (stored as "currentLevel"), 0..kLastLevelCounter; the player sees
+    /// LevelNumber().
     int32_t currentLevel = 0;
     /// Unix seconds of the last close, 0 when none (stored as "CloseTime").
     int32_t pastCloseTime = 0;
@@ -90,13 +96,17 @@ public:
     }
     double netEffect() const { return netUpgradeLevel * 0.5 + 0.5; }
     double moveEffect() const { return speedUpgradeLevel * 0.1 + 1.6; }
-    double earningEffect() const { return (earningUpgradeLevel + 1) * 30.0; }
+    double earningEffect() const { return (earningUpgradeLevel + 1.0) * 30.0; }
+    /// The level number shown to the player: counter + 1, within 1..kMaxLevelNumber.
+    int32_t LevelNumber() const;
 
-    /// Adds to the main money (negative to spend) and stores it at once.
+    /// Adds to the main money (negative to spend) and stores it at once. A change that would make
+    /// the money NaN or infinite is refused with an error.
     void AddMoney(double value);
     void AddEarnings();
     float GetEarningsValue() const;
-    /// Advances the level counter by one and stores it.
+    /// Advances the level counter by one and stores it; at kLastLevelCounter the player stays on
+    /// the last level.
     void IncreaceLevel();
     /// Pays the level reward; the multiplied one only once a rewarded ad reports success.
     void TryAddLevelReward(bool isX3);
@@ -127,6 +137,8 @@ public:
 private:
     static MainData* Init();
     void Initialize();
+    /// Reads the stored counter; one that no level can be built from is kept aside and reset.
+    void LoadLevelCounter();
     void AddReward(RewardType rewardType, float _multi);
     engine::Routine OfflineCheck();
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <system_error>
 
@@ -49,6 +50,8 @@ std::optional<double> CacheUtil::ParseDouble(std::string_view text) {
     if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
     auto [next, error] = std::from_chars(begin, end, value);
     if (error != std::errc() || next != end || begin == end) return std::nullopt;
+    // "nan" and "inf" parse, but no amount of money or time is one; taken in, it would stick.
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -80,15 +83,19 @@ double CacheUtil::Get(std::string_view key, double defaultValue) {
 }
 
 float CacheUtil::Get(std::string_view key, float defaultValue) {
-    return ReadThrough<float>(Caches().floatDictionary, key,
-                              [&] { return PlayerPrefs::GetFloat(key, defaultValue); });
+    return ReadThrough<float>(Caches().floatDictionary, key, [&] {
+        const float value = PlayerPrefs::GetFloat(key, defaultValue);
+        if (std::isfinite(value)) return value;
+        engine::Log::Error("CacheUtil: stored value of \"{0}\" is not a number: {1}; using {2}", key, value,
+                           defaultValue);
+        return defaultValue;
+    });
 }
 
 bool CacheUtil::Get(std::string_view key, bool defaultValue) {
-    return ReadThrough<bool>(Caches().boolDictionary, key, [&] {
-        if (!PlayerPrefs::HasKey(key)) return defaultValue;
-        return PlayerPrefs::GetInt(key) != 0;
-    });
+    // A missing key, and one of another type (logged by the store), read as the default.
+    return ReadThrough<bool>(Caches().boolDictionary, key,
+                             [&] { return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) != 0; });
 }
 
 // ---- Set --------------------------------------------------------------------------------------
@@ -108,11 +115,20 @@ void CacheUtil::Set(std::string_view key, int32_t newValue) {
 }
 
 void CacheUtil::Set(std::string_view key, double newValue) {
+    if (!std::isfinite(newValue)) {
+        // The next run could not read it back; keep what is stored.
+        engine::Log::Error("CacheUtil: \"{0}\" not set to {1}: not a number", key, newValue);
+        return;
+    }
     Put(Caches().doubleDictionary, key, newValue);
     PlayerPrefs::SetString(key, DoubleToText(newValue));
 }
 
 void CacheUtil::Set(std::string_view key, float newValue) {
+    if (!std::isfinite(newValue)) {
+        engine::Log::Error("CacheUtil: \"{0}\" not set to {1}: not a number", key, newValue);
+        return;
+    }
     Put(Caches().floatDictionary, key, newValue);
     PlayerPrefs::SetFloat(key, newValue);
 }

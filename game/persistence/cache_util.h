@@ -3,6 +3,8 @@
 // store at most once per run and value type (the first Get's default decides); every Set updates
 // the cache and writes the store at once. Doubles are stored as text, bools as int 1 or 0. The
 // five maps live in the running world and are never cleared during a run.
+// A stored value that cannot be used (another type, a text that is no number, NaN or infinity)
+// reads as the default, and each such fallback is logged; NaN and infinity are never stored.
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,8 @@ public:
     /// The stored text of a double: up to 15 significant digits, "." as decimal point whatever
     /// the device's settings ("12.5", "200", "1e+20").
     static std::string DoubleToText(double value);
-    /// Reads a text written by DoubleToText; nullopt for anything that is not a whole number.
+    /// Reads a text written by DoubleToText; nullopt for anything that is not one complete finite
+    /// number ("nan", "inf" and "1e999" included).
     static std::optional<double> ParseDouble(std::string_view text);
 
 private:

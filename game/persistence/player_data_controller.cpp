@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/fields.h"
+#include "engine/log/log.h"
 #include "engine/loop/world.h"
 #include "game/persistence/damage_upgrade_ui.h"
 
@@ -28,7 +31,21 @@ void PlayerDataController::Load() {
     _saveLoadSystem.emplace();
     std::optional<PlayerData> stored = _saveLoadSystem->Load();
     _playerData = stored ? std::move(*stored) : PlayerData{};
+    ClampLoadedRecord();
     UpdateDamageUI();
+}
+
+void PlayerDataController::ClampLoadedRecord() {
+    DamageStat& stat = _playerData->PlayerStats.DamageStat;
+    const DamageStat stored = stat;
+    stat.Level = std::clamp(stat.Level, 1, kMaxDamageLevel);
+    stat.Damage = std::clamp(stat.Damage, 1, kMaxDamageLevel);
+    if (stat.Level != stored.Level || stat.Damage != stored.Damage) {
+        engine::Log::Warning(
+            "PlayerDataController: stored damage {0} at level {1} is outside 1 to {2}; using damage {3} at "
+            "level {4}",
+            stored.Damage, stored.Level, kMaxDamageLevel, stat.Damage, stat.Level);
+    }
 }
 
 void PlayerDataController::EnsureLoaded() {
@@ -56,24 +73,32 @@ void PlayerDataController::Save() {
 
 void PlayerDataController::AddMoney(int32_t money) {
     EnsureLoaded();
-    _playerData->Money += money;
+    const int64_t sum = int64_t{_playerData->Money} + money;
+    _playerData->Money = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     Save();
     UpdateDamageUI();
 }
 
 void PlayerDataController::IncreaseDamage() {
     EnsureLoaded();
-    AddMoney(-CalculateIncreaseDamageCost());
     DamageStat& stat = _playerData->PlayerStats.DamageStat;
+    if (stat.Level >= kMaxDamageLevel) {
+        engine::Log::Warning("PlayerDataController: damage level {0} is the highest; no upgrade is sold",
+                             stat.Level);
+        return;
+    }
+    AddMoney(-CalculateIncreaseDamageCost());
     stat.Level += 1;
-    stat.Damage += 1;
+    stat.Damage = stat.Damage < kMaxDamageLevel ? stat.Damage + 1 : kMaxDamageLevel;
     Save();
     UpdateDamageUI();
     if (OnDataChanged.HasHandlers()) OnDataChanged.Raise();
 }
 
 int32_t PlayerDataController::CalculateIncreaseDamageCost() {
-    return _playerData->PlayerStats.DamageStat.Level * 200;
+    // The level is kept in range, but Data() hands out the record: never multiply past int32.
+    return std::clamp(_playerData->PlayerStats.DamageStat.Level, 1, kMaxDamageLevel) * kDamageCostPerLevel;
 }
 
 void PlayerDataController::UpdateDamageUI() {
@@ -85,7 +110,7 @@ void PlayerDataController::UpdateDamageUI() {
     if (!ui) return;
     ui->SetCost(cost);
     ui->SetLevel(_playerData->PlayerStats.DamageStat.Level);
-    if (money < cost) {
+    if (money < cost || _playerData->PlayerStats.DamageStat.Level >= kMaxDamageLevel) {
         ui->DeactivateButton();
     } else {
         ui->ActivateButton();

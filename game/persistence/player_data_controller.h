@@ -37,10 +37,12 @@ public:
     /// Damage of the next shot.
     int32_t Damage();
     int32_t Money();
-    /// Adds `money` (negative to spend), saves and refreshes the upgrade UI.
+    /// Adds `money` (negative to spend), saves and refreshes the upgrade UI. The balance stops at
+    /// the ends of int32 instead of wrapping.
     void AddMoney(int32_t money);
     /// Buys one damage upgrade for Level x 200, whether or not the money suffices (the button's
-    /// clickable state is the only guard): money may go below 0.
+    /// clickable state is the only guard): money may go below 0. At kMaxDamageLevel nothing is
+    /// sold and nothing is paid.
     void IncreaseDamage();
 
     /// The record in memory; loaded on first use if the first frame has not come yet.
@@ -56,6 +58,9 @@ private:
     };
 
     void Load();
+    /// Brings a stored record's damage and level into 1..kMaxDamageLevel, so that no cost or
+    /// increment on them can overflow.
+    void ClampLoadedRecord();
     void EnsureLoaded();
     void Save();
     void UpdateDamageUI();

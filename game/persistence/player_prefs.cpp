@@ -86,6 +86,16 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     engine::Preferences().DeleteKey(key);
 }
 
+std::optional<engine::PrefsType> PlayerPrefs::TypeOf(std::string_view key) {
+    Trace("PP.TypeOf({0})", key);
+    return engine::Preferences().TypeOf(key);
+}
+
+bool PlayerPrefs::CopyKey(std::string_view from, std::string_view to) {
+    Trace("PP.CopyKey({0},{1})", from, to);
+    return engine::Preferences().CopyKey(from, to);
+}
+
 void PlayerPrefs::Save() {
     Trace("PP.Save()");
     engine::Preferences().Save();

@@ -11,7 +11,9 @@ namespace sniper {
 
 void LevelsProgressUI::UpdateProgress() {
     MainData* data = MainData::Instance();
-    const int32_t level = data ? data->currentLevel : 0;
+    // The counter is checked when it is loaded; a negative one set in a run must still not index
+    // before the lists.
+    const int32_t level = data ? std::max(data->currentLevel, 0) : 0;
     const auto cellCount = static_cast<int32_t>(_cells.size());
     if (cellCount > 0) {
         for (int32_t i = 0; i < cellCount; ++i)

@@ -98,7 +98,7 @@ void UIManager::ShowLevelRewardPanel(float showNoThanksDelay) {
     MainData* data = MainData::Instance();
     if (data)
         GenericUI::ChangeText(levelRewardPanel.levelRewardTitleText.Get(),
-                              fmt::format("LEVEL {0}", data->currentLevel + 1));
+                              fmt::format("LEVEL {0}", data->LevelNumber()));
     GenericUI::ChangeText(levelRewardPanel.levelRewardMoneyText.Get(),
                           GenericUI::ShortMoney(data ? data->GetLevelRewardValue() : 0));
     SetObjectActive(levelRewardPanel.levelRewardButton.Get(), false);

@@ -1,6 +1,7 @@
 #include "engine/storage/prefs_store.h"
 
 #include "engine/log/log.h"
+#include "tests/engine/storage/damaged_files.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -170,7 +171,7 @@ TEST_F(PrefsStoreTest, ValuesAndKeysRoundTripExactlyAndSurviveReopening) {
     EXPECT_EQ(log_->Lines().size(), 0u);
 }
 
-TEST_F(PrefsStoreTest, ReadingAsAnotherTypeGivesTheDefault) {
+TEST_F(PrefsStoreTest, ReadingAsAnotherTypeGivesTheDefaultWithOneWarning) {
     const std::vector<Entry> entries = {{"int", 5}, {"float", 2.5f}, {"string", std::string("7")}};
     auto store = PrefsStore::OpenInMemory();
     ASSERT_NE(store, nullptr);
@@ -188,6 +189,42 @@ TEST_F(PrefsStoreTest, ReadingAsAnotherTypeGivesTheDefault) {
         EXPECT_EQ(store->GetString(entry.key, "default") == "default", !isString);
         EXPECT_TRUE(store->HasKey(entry.key));
     }
+    // Each read of another type says so once: key, stored type, wanted type and the default used.
+    std::vector<std::string> texts;
+    for (const auto& line : log_->Lines()) {
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        texts.push_back(line.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Preferences: 'int' holds an int, not a float; using -100",
+                         "Preferences: 'int' holds an int, not a string; using \"default\"",
+                         "Preferences: 'float' holds a float, not an int; using -100",
+                         "Preferences: 'float' holds a float, not a string; using \"default\"",
+                         "Preferences: 'string' holds a string, not an int; using -100",
+                         "Preferences: 'string' holds a string, not a float; using -100",
+                     }));
+}
+
+TEST_F(PrefsStoreTest, TypeOfAndCopyKeyKeepTheStoredType) {
+    auto store = PrefsStore::OpenInMemory();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("int", -5));
+    ASSERT_TRUE(store->SetFloat("float", 2.5f));
+    ASSERT_TRUE(store->SetString("string", "{\"Money\":1}"));
+    ASSERT_TRUE(store->SetString("to", "old"));
+    EXPECT_EQ(store->TypeOf("int"), PrefsType::Int);
+    EXPECT_EQ(store->TypeOf("float"), PrefsType::Float);
+    EXPECT_EQ(store->TypeOf("string"), PrefsType::String);
+    EXPECT_EQ(store->TypeOf("missing"), std::nullopt);
+
+    EXPECT_TRUE(store->CopyKey("int", "to"));
+    EXPECT_EQ(store->TypeOf("to"), PrefsType::Int);
+    EXPECT_EQ(store->GetInt("to"), -5);
+    EXPECT_TRUE(store->CopyKey("string", "copy"));
+    EXPECT_EQ(store->GetString("copy"), "{\"Money\":1}");
+    EXPECT_FALSE(store->CopyKey("missing", "to"));
+    EXPECT_EQ(store->GetInt("to"), -5) << "copying a missing key changes nothing";
+    EXPECT_EQ(store->GetFloat("float"), 2.5f);
     EXPECT_EQ(log_->Lines().size(), 0u);
 }
 
@@ -261,24 +298,82 @@ TEST_F(PrefsStoreTest, UnopenablePathsGiveNullAndSayWhy) {
         const char* name;
         fs::path file;
         const char* cause;
+        PrefsOpenFailure failure;
     };
     const Case cases[] = {
-        {"folder cannot be created", plainFile / "sub" / "prefs.db", "cannot create folder"},
-        {"file is not a database", plainFile, "not a database"},
-        {"path is a folder", existingFolder, "unable to open"},
+        {"folder cannot be created", plainFile / "sub" / "prefs.db", "cannot create folder",
+         PrefsOpenFailure::Failed},
+        {"file is not a database", plainFile, "not a database", PrefsOpenFailure::Damaged},
+        {"path is a folder", existingFolder, "unable to open", PrefsOpenFailure::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_EQ(PrefsStore::Open(c.file, &error), nullptr);
+        PrefsOpenFailure failure = PrefsOpenFailure::None;
+        EXPECT_EQ(PrefsStore::Open(c.file, &error, &failure), nullptr);
         EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+        EXPECT_EQ(failure, c.failure);
         EXPECT_EQ(PrefsStore::Open(c.file, nullptr), nullptr);
     }
 
     std::ifstream in(plainFile);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), notADatabase)
         << "a foreign file was changed";
+}
+
+TEST_F(PrefsStoreTest, DamagedAndForeignFilesAreRefusedAsDamagedAndLeftAsTheyWere) {
+    for (const testing::DamagedFile& damaged : testing::DamagedFiles()) {
+        SCOPED_TRACE(damaged.name);
+        fs::remove_all(folder_);
+        damaged.write(File());
+        const std::string before = testing::ReadBytes(File());
+        std::string error;
+        PrefsOpenFailure failure = PrefsOpenFailure::None;
+        EXPECT_EQ(PrefsStore::Open(File(), &error, &failure), nullptr);
+        EXPECT_EQ(failure, PrefsOpenFailure::Damaged) << error;
+        EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+        EXPECT_EQ(PrefsStore::OpenCopy(File(), &error, &failure), nullptr);
+        EXPECT_EQ(failure, PrefsOpenFailure::Damaged) << error;
+        EXPECT_EQ(testing::ReadBytes(File()), before);
+    }
+}
+
+TEST_F(PrefsStoreTest, CopyReadsTheFileAndKeepsItsSetsToItself) {
+    std::string error;
+    PrefsOpenFailure failure = PrefsOpenFailure::None;
+    EXPECT_EQ(PrefsStore::OpenCopy(File(), &error, &failure), nullptr);
+    EXPECT_EQ(failure, PrefsOpenFailure::Failed);
+    EXPECT_FALSE(fs::exists(File())) << "reading a missing store creates none";
+
+    auto writer = OpenFile();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->SetInt("currentLevel", 40));
+    ASSERT_TRUE(writer->SetString("Player_Data", "{}"));
+
+    // Read while the writer keeps its connection, as a second game would.
+    auto copy = PrefsStore::OpenCopy(File(), &error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->GetInt("currentLevel"), 40);
+    EXPECT_EQ(copy->GetString("Player_Data"), "{}");
+    ASSERT_TRUE(copy->SetInt("currentLevel", 80));
+    EXPECT_EQ(copy->GetInt("currentLevel"), 80);
+    ASSERT_TRUE(writer->SetInt("currentLevel", 41));
+    EXPECT_EQ(copy->GetInt("currentLevel"), 80) << "the copy does not follow the file";
+
+    copy.reset();
+    writer.reset();
+    EXPECT_EQ(OpenFile()->GetInt("currentLevel"), 41);
+    EXPECT_EQ(log_->Lines().size(), 0u);
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyAccessIsRefusedLikeAWriteProtectedFile) {
+    ASSERT_TRUE(OpenFile()->SetInt("k", 1));
+    std::string error;
+    PrefsOpenFailure failure = PrefsOpenFailure::None;
+    EXPECT_EQ(PrefsStore::Open(File(), &error, &failure, PrefsAccess::ReadOnly), nullptr);
+    EXPECT_EQ(failure, PrefsOpenFailure::ReadOnly);
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyFileIsRefused) {
@@ -290,8 +385,13 @@ TEST_F(PrefsStoreTest, ReadOnlyFileIsRefused) {
     }
     fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::string error;
-    EXPECT_EQ(PrefsStore::Open(File(), &error), nullptr);
+    PrefsOpenFailure failure = PrefsOpenFailure::None;
+    EXPECT_EQ(PrefsStore::Open(File(), &error, &failure), nullptr);
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(failure, PrefsOpenFailure::ReadOnly);
+    auto copy = PrefsStore::OpenCopy(File(), &error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->GetInt("k"), 1);
 }
 
 TEST_F(PrefsStoreTest, SetValueSurvivesAKilledProcess) {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "game/economy/show_ads.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/persistence/cache_util.h"
 #include "game/persistence/player_prefs.h"
+#include "game/ui/levels_progress_ui.h"
 #include "tests/game/flow/start_scene_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -205,6 +209,78 @@ TEST_F(MainDataRewardTest, OfflineCheckWithoutAStoredCloseTimeStoresZero) {
     EXPECT_TRUE(PlayerPrefs::HasKey("CloseTime"));
     EXPECT_EQ(PlayerPrefs::GetInt("CloseTime", -1), 0);
     EXPECT_EQ(Data().timeToReward, 0);
+}
+
+// A counter no level can be built from used to lock the player out on every start (a negative one
+// crashed the progress indicator; one past the last overflowed the shown level number).
+TEST(MainDataCounterTest, AStoredCounterOutsideTheLevelsIsKeptAsideAndTheGameStartsAtLevelOne) {
+    constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+    for (const int32_t stored :
+         {-5, -1, std::numeric_limits<int32_t>::min(), MainData::kLastLevelCounter + 1, kInt32Max}) {
+        SCOPED_TRACE(stored);
+        GameTestWorld world;
+        PlayerPrefs::SetInt("currentLevel", stored);
+        ASSERT_TRUE(world.LoadScene());
+        world.Frames(1);
+
+        MainData& data = *MainData::Instance();
+        EXPECT_EQ(data.currentLevel, 0);
+        EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), 0) << "the store is mended, not only the run";
+        EXPECT_EQ(PlayerPrefs::GetInt("currentLevel_corrupt", 0), stored);
+        EXPECT_TRUE(world.Log().Contains("\"currentLevel\"", engine::LogLevel::Error));
+        ASSERT_NE(Level::Instance(), nullptr) << "a level is built";
+        EXPECT_EQ(Level::Instance()->Owner().Name(), "Level_01(Clone)");
+        LevelsProgressUI& progress = *UIManager::Instance()->tapToStartPanel.levelsProgress;
+        EXPECT_EQ(progress._cells[0]->color, progress._data->CurrentCellColor);
+    }
+}
+
+TEST(MainDataCounterTest, TheLastLevelKeepsThePlayerOnItInsteadOfWrapping) {
+    GameTestWorld world;
+    PlayerPrefs::SetInt("currentLevel", MainData::kLastLevelCounter);
+    ASSERT_TRUE(world.LoadScene());
+    world.Frames(1);
+    MainData& data = *MainData::Instance();
+    ASSERT_EQ(data.currentLevel, MainData::kLastLevelCounter);
+    EXPECT_FALSE(PlayerPrefs::HasKey("currentLevel_corrupt"));
+    EXPECT_NE(Level::Instance(), nullptr);
+
+    UIManager::Instance()->ShowLevelRewardPanel(0);
+    EXPECT_EQ(UIManager::Instance()->levelRewardPanel.levelRewardTitleText->text,
+              "LEVEL " + std::to_string(kMaxLevelNumber));
+    data.IncreaceLevel();
+    EXPECT_EQ(data.currentLevel, MainData::kLastLevelCounter);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), MainData::kLastLevelCounter);
+    EXPECT_EQ(MainData::GetStandartParameters().at("Level Number"), kMaxLevelNumber);
+
+    // The next level after the last is built (a random template) and the counter stays.
+    LevelManager::Instance()->CreateLevel(data.currentLevel + 1, true);
+    EXPECT_NE(Level::Instance(), nullptr);
+    EXPECT_EQ(data.currentLevel, MainData::kLastLevelCounter);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), MainData::kLastLevelCounter);
+}
+
+TEST(MainDataMoneyTest, MoneyThatIsNoNumberIsNeverTakenInOrStored) {
+    for (const char* text : {"nan", "-nan", "inf", "-inf", "infinity", "1e999"}) {
+        SCOPED_TRACE(text);
+        TestWorld world;
+        PlayerPrefs::SetString("money", text);
+        MainData& data = MakeMainData(world.Scene(), false, false);
+        EXPECT_EQ(data.money, 200);
+        EXPECT_TRUE(world.Log().Contains("\"money\"", engine::LogLevel::Error));
+    }
+
+    TestWorld world;
+    MainData& data = MakeMainData(world.Scene(), false, false);
+    data.AddMoney(1e308);
+    const std::string stored = PlayerPrefs::GetString("money");
+    data.AddMoney(1e308);
+    data.AddMoney(std::numeric_limits<double>::quiet_NaN());
+    data.AddMoney(-std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isfinite(data.money));
+    EXPECT_EQ(data.money, 1e308 + 200);
+    EXPECT_EQ(PlayerPrefs::GetString("money"), stored);
+    EXPECT_EQ(world.Log().Count(engine::LogLevel::Error), 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,53 @@ TEST_F(CacheUtilTest, DamagedDoubleTextFallsBackToTheDefaultWithAnError) {
     PlayerPrefs::SetString("money", "lots");
     EXPECT_EQ(CacheUtil::Get("money", 200.0), 200);
     EXPECT_TRUE(tw->Log().Contains("\"money\"", engine::LogLevel::Error));
+
+    // Texts that parse as numbers but are none: taken in, NaN would stay the balance for good.
+    for (const char* text : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e999"}) {
+        const std::string key = std::string("money ") + text;
+        PlayerPrefs::SetString(key, text);
+        EXPECT_EQ(CacheUtil::Get(key, 200.0), 200) << text;
+        EXPECT_TRUE(tw->Log().Contains("\"" + key + "\" is not a number", engine::LogLevel::Error)) << text;
+    }
+    PlayerPrefs::SetFloat("volume", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(CacheUtil::Get("volume", 0.5f), 0.5f);
+    EXPECT_TRUE(tw->Log().Contains("\"volume\" is not a number", engine::LogLevel::Error));
+}
+
+TEST_F(CacheUtilTest, NumbersThatAreNoneAreNotStored) {
+    CacheUtil::Set("money", 250.0);
+    CacheUtil::Set("money", std::numeric_limits<double>::quiet_NaN());
+    CacheUtil::Set("money", -std::numeric_limits<double>::infinity());
+    CacheUtil::Set("volume", 0.25f);
+    CacheUtil::Set("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(CacheUtil::Get("money", 0.0), 250);
+    EXPECT_EQ(PlayerPrefs::GetString("money"), "250");
+    EXPECT_EQ(CacheUtil::Get("volume", 0.0f), 0.25f);
+    EXPECT_EQ(tw->Log().Count(engine::LogLevel::Error), 3);
+}
+
+// A value of another type under a key falls back to the default, and the log says which key,
+// what it holds, what was wanted and which default is used instead.
+TEST_F(CacheUtilTest, AValueOfAnotherTypeFallsBackToTheDefaultWithOneWarning) {
+    PlayerPrefs::SetInt("money", 5000);
+    PlayerPrefs::SetString("currentLevel", "7");
+    PlayerPrefs::SetString("isVibration", "0");
+    PlayerPrefs::SetInt("volume", 1);
+    EXPECT_EQ(CacheUtil::Get("money", 200.0), 200);
+    EXPECT_EQ(CacheUtil::Get("currentLevel", 0), 0);
+    EXPECT_EQ(CacheUtil::Get("isVibration", true), true) << "a text is not the stored bool";
+    EXPECT_EQ(CacheUtil::Get("volume", 0.5f), 0.5f);
+    std::vector<std::string> warnings;
+    for (const auto& line : tw->Log().Lines()) {
+        EXPECT_EQ(line.level, engine::LogLevel::Warning) << line.text;
+        warnings.push_back(line.text);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Preferences: 'money' holds an int, not a string; using \"200\"",
+                            "Preferences: 'currentLevel' holds a string, not an int; using 0",
+                            "Preferences: 'isVibration' holds a string, not an int; using 1",
+                            "Preferences: 'volume' holds an int, not a float; using 0.5",
+                        }));
 }
 
 TEST_F(CacheUtilTest, DeletedKeyKeepsItsCachedValueUntilTheNextRun) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,18 @@ TEST_F(LevelsProgressUITest, PaintsTheCycleAndPicksTheIconsFromTheCounter) {
         EXPECT_EQ(Row(), c.row) << "counter " << c.counter;
         EXPECT_EQ(Progress()._bossIcon->sprite, data.BossesIcons[c.icon]) << "counter " << c.counter;
         EXPECT_EQ(Progress()._locationIcon->sprite, data.LocationsIcons[c.icon]) << "counter " << c.counter;
+    }
+}
+
+TEST_F(LevelsProgressUITest, ANegativeCounterPaintsTheFirstLevelInsteadOfReadingBeforeTheIcons) {
+    Start();
+    const LevelsProgressData& data = *Progress()._data;
+    for (int32_t counter : {-1, -5, -16, std::numeric_limits<int32_t>::min()}) {
+        Data().currentLevel = counter;
+        Progress().UpdateProgress();
+        EXPECT_EQ(Row(), "N----") << "counter " << counter;
+        EXPECT_EQ(Progress()._bossIcon->sprite, data.BossesIcons[0]) << "counter " << counter;
+        EXPECT_EQ(Progress()._locationIcon->sprite, data.LocationsIcons[0]) << "counter " << counter;
     }
 }
 
