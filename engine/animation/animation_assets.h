@@ -34,6 +34,11 @@
 // "from": "*" is any state. Condition modes: "true", "false" (bools), "trigger" (the default for
 // triggers; "true" means the same), "greater", "less", "equals", "notEquals" with "value" (ints
 // and floats).
+//
+// Every value is read by the field reader (field_reader.h), so mistakes read as in any content
+// file. Parameter types, condition modes and interpolations are names (their numbers are accepted
+// too). A parameter, curve, event or transition with a value that cannot be read is left out and
+// reported; a state is kept, so the transitions that name it still hold.
 
 #include <memory>
 #include <string_view>

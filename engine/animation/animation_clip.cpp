@@ -2,7 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/fields.h"
+
 namespace engine {
+
+void AnimationClip::Reflect(Fields& f) {
+    f("name", name_);
+    f("length", length_);
+    f("loop", loop_);
+}
+
+void ClipEvent::Reflect(Fields& f) {
+    f("time", time);
+    f("function", function);
+    f("float", floatParameter);
+    f("int", intParameter);
+    f("string", stringParameter);
+}
 
 namespace {
 

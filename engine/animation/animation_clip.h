@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Fields;
+
 /// What a clip curve writes.
 enum class ClipProperty {
     LocalPosition,     // channel 0..2 = x, y, z
@@ -44,6 +46,9 @@ struct ClipEvent {
     float floatParameter = 0;
     int intParameter = 0;
     std::string stringParameter;
+
+    /// "time", "function" and the parameters as "float", "int" and "string".
+    void Reflect(Fields& f);
 };
 
 class AnimationClip : public Asset {
@@ -76,6 +81,10 @@ public:
     /// Reads a property text (see AddCurve) into the property, channel and field of `curve`.
     static bool ParseProperty(std::string_view property, bool hasComponent, ClipCurve& curve,
                               std::string* error);
+
+    /// "name", "length" and "loop" as clip files name them (curves and events are read entry by
+    /// entry). For building a clip from data: a length written through it is not checked.
+    void Reflect(Fields& f);
 
 private:
     std::string name_;

@@ -1,6 +1,37 @@
 #include "engine/animation/animation_controller.h"
 
+#include "engine/core/fields.h"
+
 namespace engine {
+
+void AnimatorParameter::Reflect(Fields& f) {
+    f("name", name);
+    f("type", type);
+}
+
+void AnimatorCondition::Reflect(Fields& f) {
+    f("parameter", parameter);
+    f("mode", mode);
+    f("value", threshold);
+}
+
+void AnimatorState::Reflect(Fields& f) {
+    f("name", name);
+    f("clip", clip);
+    f("speed", speed);
+    f("speedParameter", speedParameter);
+}
+
+void AnimatorTransition::Reflect(Fields& f) {
+    f("from", from);
+    f("to", to);
+    f("conditions", conditions);
+    f("hasExitTime", hasExitTime);
+    f("exitTime", exitTime);
+    f("duration", duration);
+    f("offset", offset);
+    f("canTransitionToSelf", canTransitionToSelf);
+}
 
 void AnimationController::AddParameter(AnimatorParameter parameter) {
     int existing = FindParameter(parameter.name);

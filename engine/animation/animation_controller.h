@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Fields;
+
 enum class AnimatorParameterType { Bool, Trigger, Int, Float };
 
 struct AnimatorParameter {
@@ -22,6 +24,9 @@ struct AnimatorParameter {
     bool boolValue = false;
     int intValue = 0;
     float floatValue = 0;
+
+    /// "name" and "type"; a file's "default" fills the value field that the type uses.
+    void Reflect(Fields& f);
 };
 
 enum class ConditionMode {
@@ -37,6 +42,9 @@ struct AnimatorCondition {
     std::string parameter;
     ConditionMode mode = ConditionMode::If;
     float threshold = 0;
+
+    /// "parameter", "mode" and "value" (the threshold).
+    void Reflect(Fields& f);
 };
 
 struct AnimatorState {
@@ -49,6 +57,9 @@ struct AnimatorState {
     std::string speedParameter;
     /// Overrides the clip's own loop flag when set.
     std::optional<bool> loop;
+
+    /// "name", "clip", "speed" and "speedParameter"; a file's "loop" sets `loop`.
+    void Reflect(Fields& f);
 };
 
 struct AnimatorTransition {
@@ -73,6 +84,9 @@ struct AnimatorTransition {
     /// Filled by AnimationController::AddTransition: state indices, -1 for any state.
     int fromIndex = -1;
     int toIndex = -1;
+
+    /// The fields above the indices, by their names.
+    void Reflect(Fields& f);
 };
 
 class AnimationController : public Asset {

@@ -1,8 +1,8 @@
 #include "engine/data/field_copy.h"
 
-#include <algorithm>
-#include <cassert>
 #include <cstring>
+
+#include "engine/log/check.h"
 
 namespace engine {
 
@@ -30,8 +30,10 @@ void FieldCopier::CopyComponent(Component& from, Component& to) {
 
 void FieldCopier::CopyPairs(size_t start, size_t middle) {
     // Indices, not references: nested records push onto the same buffer.
-    size_t count = std::min(middle - start, stack_.size() - middle);
-    assert(middle - start == stack_.size() - middle && "the two Reflect lists of one type differ");
+    const size_t count = middle - start;
+    ENGINE_CHECK(count == stack_.size() - middle,
+                 "the two Reflect lists of one type differ ({0} and {1} fields)", count,
+                 stack_.size() - middle);
     for (size_t i = 0; i < count; ++i) {
         FieldRef from = stack_[start + i];
         FieldRef to = stack_[middle + i];

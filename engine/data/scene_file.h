@@ -20,7 +20,8 @@
 // { "ref": "A/B", "type": "ComponentType" } or null; a path names objects from the file's root:
 // in a one-object file from the root's children ("" or "." is the root itself), in a scene
 // file starting with a root's name. References are resolved once the whole file is built, so
-// they may point forward. Every problem is reported with its JSON path and loading goes on.
+// they may point forward. Field values are read by the field reader (field_reader.h), as in every
+// content file. Every problem is reported with its JSON path and loading goes on.
 // Objects nested too deep are left out; a file that expands to too many objects fails whole.
 
 #include <memory>

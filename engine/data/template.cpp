@@ -1,14 +1,15 @@
 #include "engine/data/template.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 #include <vector>
+
+#include "engine/log/check.h"
 
 namespace engine {
 
 Template::Template(std::unique_ptr<SceneObject> root) : root_(std::move(root)) {
-    assert(root_ && !root_->GetScene() && !root_->Parent() && "a template holds a detached tree");
+    ENGINE_CHECK(root_ && !root_->GetScene() && !root_->Parent(), "a template holds a detached tree");
     // Walked without recursion, however deep the tree.
     std::vector<std::pair<const SceneObject*, int>> open{{root_.get(), 1}};
     while (!open.empty()) {

@@ -4,7 +4,10 @@
 // (the null one) ignores it.
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/math/types.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -36,8 +39,17 @@ public:
     ParticleSystem* System() const;
     /// World-space box around the live particles (empty at the object's position without any).
     Bounds GetBounds() const override;
+    /// The live particles as quads in world space for a viewer at that pose, in the sort order,
+    /// each tinted with its colour and mapped 0 … 1 across; empty without particles.
+    void BakeMesh(Mesh& out, Vec3 viewerPosition, Quat viewerRotation) const;
+    /// The quads baked facing the camera, blended, unlit and seen from both sides.
+    bool PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) override;
 
     void Reflect(Fields& fields) override;
+
+private:
+    // Particle indices in drawing order, kept from bake to bake.
+    mutable std::vector<int> order_;
 };
 
 }  // namespace engine

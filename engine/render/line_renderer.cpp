@@ -5,6 +5,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -73,6 +74,14 @@ void LineRenderer::BakeMesh(Mesh& out, Vec3 viewerPosition) const {
     }
     out.RecalculateNormals();
     out.RecalculateBounds();
+}
+
+bool LineRenderer::PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) {
+    BakeMesh(scratch, camera.GetTransform().Position());
+    draw.bakedMesh = &scratch;
+    draw.cullBackFaces = false;
+    draw.lit = false;
+    return true;
 }
 
 Bounds LineRenderer::GetBounds() const {

@@ -32,6 +32,8 @@ public:
     void BakeMesh(Mesh& out, Vec3 viewerPosition) const;
 
     Bounds GetBounds() const override;
+    /// The strip baked facing the camera, unlit and seen from both sides.
+    bool PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) override;
     void Reflect(Fields& fields) override;
 };
 

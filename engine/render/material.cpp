@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/fields.h"
+
 namespace engine {
 
 namespace {
@@ -23,8 +25,23 @@ bool Material::IsKnownShader(std::string_view name) {
     return std::find(std::begin(kShaders), std::end(kShaders), name) != std::end(kShaders);
 }
 
+MaterialBlend Material::ShaderBlend(std::string_view shader) {
+    if (shader == "unlit_add" || shader == "particle_add") return MaterialBlend::Additive;
+    if (shader == "particle") return MaterialBlend::Alpha;
+    return MaterialBlend::Opaque;
+}
+
 void Material::SetShader(std::string shader) {
     shader_ = std::move(shader);
+    ++version_;
+}
+
+bool Material::IsLit() const {
+    return shader_ != "unlit" && shader_ != "unlit_add" && shader_ != "particle" && shader_ != "particle_add";
+}
+
+void Material::SetBlend(MaterialBlend blend) {
+    blend_ = blend;
     ++version_;
 }
 
@@ -83,6 +100,14 @@ void Material::SetMainTextureScale(Vec2 scale) {
 void Material::SetRenderQueue(int queue) {
     renderQueue_ = queue;
     ++version_;
+}
+
+void Material::Reflect(Fields& f) {
+    f("shader", shader_);
+    f("blend", blend_);
+    f("mainTextureOffset", mainTextureOffset_);
+    f("mainTextureScale", mainTextureScale_);
+    f("renderQueue", renderQueue_);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Material: a shader name and its named properties (colours, floats, textures), plus the main
-// texture's offset and scale. Renderers share material assets; a renderer that is asked for its
-// materials gets its own copies (see Renderer).
+// texture's offset and scale, its blending and its render queue. Renderers share material assets;
+// a renderer that is asked for its materials gets its own copies (see Renderer).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,16 @@
 #include "engine/render/texture_2d.h"
 
 namespace engine {
+
+class Fields;
+
+/// How a material's pixels combine with what is behind them.
+enum class MaterialBlend : int32_t {
+    Default = 0,   // as the shader draws: additive for the "_add" shaders, alpha for "particle"
+    Opaque = 1,    // replaces what is behind, unless the colour is see-through or the queue transparent
+    Alpha = 2,     // mixed by the alpha
+    Additive = 3,  // added to what is behind (glows, beams, sparks)
+};
 
 class Material : public Asset {
 public:
@@ -29,6 +40,8 @@ public:
     static constexpr std::string_view kShaders[] = {"lit",          "unlit", "unlit_add",  "particle",
                                                     "particle_add", "ui",    "ui_gradient"};
     static bool IsKnownShader(std::string_view name);
+    /// The shader's own blending (Opaque for a shader it does not know).
+    static MaterialBlend ShaderBlend(std::string_view shader);
 
     explicit Material(std::string shader = "lit") : shader_(std::move(shader)) {}
 
@@ -37,6 +50,13 @@ public:
 
     const std::string& Shader() const { return shader_; }
     void SetShader(std::string shader);
+    /// Whether the shader shades by the scene's light (the unlit and particle shaders do not).
+    bool IsLit() const;
+
+    /// The blending as set (Default: the shader's), and as drawn (never Default).
+    MaterialBlend BlendSetting() const { return blend_; }
+    MaterialBlend Blend() const { return blend_ == MaterialBlend::Default ? ShaderBlend(shader_) : blend_; }
+    void SetBlend(MaterialBlend blend);
 
     /// The colour property, or `fallback` when the material has none of that name.
     Color GetColor(std::string_view name, Color fallback = Color::Clear) const;
@@ -77,8 +97,15 @@ public:
     /// Bumps on every change, so the backend refreshes what it keeps of the material.
     uint64_t Version() const { return version_; }
 
+    /// The material's plain fields as files name them ("shader", "blend", "mainTextureOffset",
+    /// "mainTextureScale", "renderQueue"); the named colour, float and texture properties are
+    /// tables of their own. For building a material from data: writing through it does not bump
+    /// the version.
+    void Reflect(Fields& f);
+
 private:
     std::string shader_;
+    MaterialBlend blend_ = MaterialBlend::Default;
     ColorMap colors_;
     FloatMap floats_;
     TextureMap textures_;

@@ -52,6 +52,15 @@ Bounds MeshRenderer::GetBounds() const {
     return TransformBounds(drawn->GetBounds(), GetTransform().LocalToWorld());
 }
 
+bool MeshRenderer::PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) {
+    (void)camera;
+    (void)scratch;
+    draw.sharedMesh = DrawnMesh();
+    if (!draw.sharedMesh) return false;
+    draw.model = GetTransform().LocalToWorld();
+    return true;
+}
+
 void MeshRenderer::Reflect(Fields& f) {
     Renderer::Reflect(f);
     f("mesh", mesh);

@@ -21,6 +21,8 @@ public:
     /// neither names one (an unknown primitive is logged once).
     std::shared_ptr<Mesh> DrawnMesh() const;
     Bounds GetBounds() const override;
+    /// The drawn mesh, placed by the object's transform.
+    bool PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) override;
 
     void Reflect(Fields& fields) override;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Loaders of the render assets from content files, and their registration with the asset store.
 //
-//   materials/*.json        {"shader": "lit",
+//   materials/*.json        {"shader": "lit", "blend": "additive" (optional: as the shader draws),
 //                            "colors": {"_BaseColor": [r, g, b, a], "_EmissionColor": "#FF2000"},
 //                            "floats": {"_Smoothness": 0.2},
 //                            "textures": {"_MainTex": "textures/laser.png"},
@@ -12,6 +12,9 @@
 //   sprites/*.json          {"texture": "textures/ui.png", "rect": [x, y, w, h],
 //                            "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
 //   render_textures/*.json  {"width": 512, "height": 512, "depth": true}
+//
+// Their values are read by the field reader (field_reader.h), as in scene files; "blend" is one of
+// "default", "opaque", "alpha" or "additive".
 
 #include <memory>
 #include <string_view>

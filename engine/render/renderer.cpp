@@ -51,6 +51,13 @@ Bounds Renderer::GetBounds() const {
     return Bounds{GetTransform().Position(), Vec3(0.0f)};
 }
 
+bool Renderer::PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) {
+    (void)camera;
+    (void)scratch;
+    (void)draw;
+    return false;
+}
+
 void Renderer::Reflect(Fields& f) {
     f("materials", sharedMaterials);
     f("castShadows", castShadows);

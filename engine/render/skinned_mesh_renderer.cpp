@@ -76,6 +76,15 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.MarkChanged();
 }
 
+bool SkinnedMeshRenderer::PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) {
+    (void)camera;
+    if (!mesh) return false;
+    BakeMesh(scratch);
+    draw.bakedMesh = &scratch;
+    draw.model = GetTransform().LocalToWorld();
+    return true;
+}
+
 Bounds SkinnedMeshRenderer::GetBounds() const {
     if (!mesh) return Renderer::GetBounds();
     // Cheap and conservative enough for culling: the rest pose grown by the bones' positions.

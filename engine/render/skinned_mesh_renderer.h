@@ -30,6 +30,8 @@ public:
     void BakeMesh(Mesh& out) const;
 
     Bounds GetBounds() const override;
+    /// The mesh baked as the bones pose it now, placed by the object's transform.
+    bool PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) override;
     void Reflect(Fields& fields) override;
 };
 

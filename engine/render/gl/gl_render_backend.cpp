@@ -3,17 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/log/log.h"
 #include "engine/loop/world.h"
-#include "engine/math/mathf.h"
-#include "engine/math/quaternion.h"
-#include "engine/particles/particle_system.h"
-#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_program.h"
@@ -21,10 +16,7 @@
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/render/gl/gl_ui_renderer.h"
-#include "engine/render/line_renderer.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -35,12 +27,6 @@ constexpr std::string_view kEmissionColor = "_EmissionColor";
 // Caches are swept of dead assets this often (frames).
 constexpr int64_t kSweepInterval = 60;
 constexpr int kParticleTextureSize = 64;
-
-bool Contains(std::string_view text, std::string_view part) {
-    auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return it != text.end();
-}
 
 /// A soft round spot: what particles without a texture of their own look like.
 GLuint MakeParticleTexture() {
@@ -189,7 +175,8 @@ void GlRenderBackend::Clear(const Camera& camera, bool firstOnScreen) {
     if (bits) glClear(bits);
 }
 
-GlRenderBackend::MaterialLook GlRenderBackend::LookOf(const Renderer& renderer, bool litKind) const {
+GlRenderBackend::MaterialLook GlRenderBackend::LookOf(const Renderer& renderer,
+                                                      const RenderDraw& draw) const {
     MaterialLook look;
     look.material = &defaultMaterial_;
     for (const AssetRef<Material>& slot : renderer.sharedMaterials) {
@@ -199,10 +186,11 @@ GlRenderBackend::MaterialLook GlRenderBackend::LookOf(const Renderer& renderer, 
         }
     }
     const Material& m = *look.material;
-    const std::string& shader = m.Shader();
-    look.additive = Contains(shader, "add");
-    look.transparent = look.additive || m.RenderQueue() >= 2500 || m.color().a < 0.999f;
-    look.lit = litKind && !Contains(shader, "unlit") && !Contains(shader, "particle");
+    const MaterialBlend blend = m.Blend();
+    look.additive = blend == MaterialBlend::Additive;
+    look.transparent =
+        draw.blended || blend != MaterialBlend::Opaque || m.RenderQueue() >= 2500 || m.color().a < 0.999f;
+    look.lit = draw.lit && m.IsLit();
     return look;
 }
 
@@ -221,14 +209,16 @@ void GlRenderBackend::SetBlend(const MaterialLook& look) {
     glDepthMask(GL_FALSE);
 }
 
-void GlRenderBackend::DrawMesh(const GlMeshBuffers& buffers, const Mat4& model, const MaterialLook& look,
-                               bool cull, unsigned int fallbackTexture) {
+void GlRenderBackend::DrawItem(const Item& item) {
+    const MaterialLook& look = item.look;
+    const Mat4& model = item.model;
+    SetBlend(look);
     const Material& m = *look.material;
     const Color base = m.color();
     const Color emission = m.GetColor(kEmissionColor, Color::Black);
     const Vec2 offset = m.MainTextureOffset();
     const Vec2 scale = m.MainTextureScale();
-    GLuint texture = fallbackTexture;
+    GLuint texture = item.fallbackTexture;
     const auto& maps = m.Textures();
     if (auto found = maps.find(Material::kMainTexture); found != maps.end() && found->second)
         texture = textures_->Get(found->second.Shared());
@@ -240,156 +230,28 @@ void GlRenderBackend::DrawMesh(const GlMeshBuffers& buffers, const Mat4& model, 
     glUniform1f(uniforms_.lit, look.lit ? 1.0f : 0.0f);
     glUniform1f(uniforms_.opaque, look.transparent ? 0.0f : 1.0f);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (cull) {
+    if (item.cull) {
         glEnable(GL_CULL_FACE);
         // A mirroring transform turns the triangles' winding around.
         glFrontFace(glm::determinant(Mat3(model)) < 0 ? GL_CCW : GL_CW);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    glBindVertexArray(buffers.vao);
-    glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(item.buffers->vao);
+    glDrawElements(GL_TRIANGLES, item.buffers->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-const GlMeshBuffers* GlRenderBackend::BuildParticles(const ParticleSystemRenderer& renderer,
-                                                     const Camera& camera) {
-    const ParticleSystem* system = renderer.System();
-    if (!system) return nullptr;
-    const std::vector<Particle>& particles = system->Particles();
-    if (particles.empty()) return nullptr;
-
-    const Quat cameraRotation = camera.GetTransform().Rotation();
-    const Vec3 cameraPosition = camera.GetTransform().Position();
-    const Vec3 right = Rotate(cameraRotation, axis::Right);
-    const Vec3 up = Rotate(cameraRotation, axis::Up);
-    const Vec3 forward = Rotate(cameraRotation, axis::Forward);
-    const Mat4 toWorld = system->SimulationToWorld();
-
-    const int count = static_cast<int>(particles.size());
-    particleOrder_.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        particleOrder_[static_cast<size_t>(i)] = i;
-    auto age = [&](int i) { return particles[static_cast<size_t>(i)].NormalizedAge(); };
-    switch (renderer.sortMode) {
-        case ParticleSortMode::None:
-            break;
-        case ParticleSortMode::Distance: {
-            auto distance = [&](int i) {
-                return glm::length(system->WorldPosition(particles[static_cast<size_t>(i)]) - cameraPosition);
-            };
-            std::sort(particleOrder_.begin(), particleOrder_.end(),
-                      [&](int a, int b) { return distance(a) > distance(b); });
-            break;
-        }
-        case ParticleSortMode::OldestInFront:
-            std::sort(particleOrder_.begin(), particleOrder_.end(),
-                      [&](int a, int b) { return age(a) < age(b); });
-            break;
-        case ParticleSortMode::YoungestInFront:
-            std::sort(particleOrder_.begin(), particleOrder_.end(),
-                      [&](int a, int b) { return age(a) > age(b); });
-            break;
-    }
-
-    particleVertices_.resize(static_cast<size_t>(count) * 4);
-    particleIndices_.resize(static_cast<size_t>(count) * 6);
-    for (int n = 0; n < count; ++n) {
-        const Particle& p = particles[static_cast<size_t>(particleOrder_[static_cast<size_t>(n)])];
-        const Vec3 center = system->WorldPosition(p);
-        const float half = std::max(0.0f, p.size) * 0.5f;
-        Vec3 across = right;
-        Vec3 along = up;
-        float halfLength = half;
-        switch (renderer.renderMode) {
-            case ParticleRenderMode::Billboard:
-                break;
-            case ParticleRenderMode::StretchedBillboard: {
-                Vec3 velocity = Vec3(toWorld * Vec4(p.velocity, 0.0f));
-                velocity -= forward * glm::dot(velocity, forward);
-                const float speed = glm::length(velocity);
-                if (speed > 1e-5f) {
-                    along = velocity / speed;
-                    across = glm::normalize(glm::cross(along, forward));
-                    halfLength = std::max(half, 0.5f * renderer.lengthScale * speed * std::max(p.size, 0.0f));
-                }
-                break;
-            }
-            case ParticleRenderMode::HorizontalBillboard:
-                across = axis::Right;
-                along = axis::Forward;
-                break;
-            case ParticleRenderMode::VerticalBillboard: {
-                Vec3 flat(right.x, 0.0f, right.z);
-                across = glm::length(flat) > 1e-5f ? glm::normalize(flat) : axis::Right;
-                along = axis::Up;
-                break;
-            }
-        }
-        if (p.rotation != 0.0f && renderer.renderMode != ParticleRenderMode::StretchedBillboard) {
-            const float radians = p.rotation * kDeg2Rad;
-            const float c = std::cos(radians), s = std::sin(radians);
-            const Vec3 a = across * c + along * s;
-            along = along * c - across * s;
-            across = a;
-        }
-        const Color32 color = Color32::FromColor(p.color);
-        const Vec3 corners[4] = {
-            center - across * half - along * halfLength, center - across * half + along * halfLength,
-            center + across * half + along * halfLength, center + across * half - along * halfLength};
-        const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        for (int k = 0; k < 4; ++k) {
-            GlMeshVertex& v = particleVertices_[static_cast<size_t>(n) * 4 + k];
-            v.position[0] = corners[k].x;
-            v.position[1] = corners[k].y;
-            v.position[2] = corners[k].z;
-            v.uv[0] = uvs[k][0];
-            v.uv[1] = uvs[k][1];
-            v.color[0] = color.r;
-            v.color[1] = color.g;
-            v.color[2] = color.b;
-            v.color[3] = color.a;
-        }
-        const uint32_t first = static_cast<uint32_t>(n) * 4;
-        const uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
-        std::copy(quad, quad + 6, particleIndices_.begin() + static_cast<ptrdiff_t>(n) * 6);
-    }
-    return meshes_->Stream(&renderer, particleVertices_, particleIndices_);
-}
-
-bool GlRenderBackend::DrawRenderer(Renderer& renderer, const Camera& camera, bool transparentPass) {
-    if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(&renderer)) {
-        if (!transparentPass) return false;
-        MaterialLook look = LookOf(renderer, false);
-        look.transparent = true;
-        if (const GlMeshBuffers* buffers = BuildParticles(*particles, camera)) {
-            SetBlend(look);
-            DrawMesh(*buffers, Mat4(1.0f), look, false, particleTexture_);
-        }
-        return true;
-    }
-    if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
-        const MaterialLook look = LookOf(renderer, false);
-        if (look.transparent != transparentPass) return false;
-        line->BakeMesh(bakeScratch_, camera.GetTransform().Position());
-        if (const GlMeshBuffers* buffers = meshes_->Stream(&renderer, bakeScratch_)) {
-            SetBlend(look);
-            DrawMesh(*buffers, Mat4(1.0f), look, false, textures_->White());
-        }
-        return true;
-    }
-    const MaterialLook look = LookOf(renderer, true);
-    if (look.transparent != transparentPass) return false;
-    const GlMeshBuffers* buffers = nullptr;
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) {
-        skinned->BakeMesh(bakeScratch_);
-        buffers = meshes_->Stream(&renderer, bakeScratch_);
-    } else if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(&renderer)) {
-        buffers = meshes_->Get(meshRenderer->DrawnMesh());
-    }
-    if (buffers) {
-        SetBlend(look);
-        DrawMesh(*buffers, renderer.GetTransform().LocalToWorld(), look, true, textures_->White());
-    }
+bool GlRenderBackend::Prepare(Renderer& renderer, const Camera& camera, Item& item) {
+    RenderDraw draw;
+    if (!renderer.PrepareDraw(camera, bakeScratch_, draw)) return false;
+    // A baked mesh goes up now, so the scratch mesh is free for the next renderer.
+    item.buffers =
+        draw.bakedMesh ? meshes_->Stream(&renderer, *draw.bakedMesh) : meshes_->Get(draw.sharedMesh);
+    if (!item.buffers) return false;
+    item.model = draw.model;
+    item.look = LookOf(renderer, draw);
+    item.cull = draw.cullBackFaces;
+    item.fallbackTexture = draw.softSpot ? particleTexture_ : textures_->White();
     return true;
 }
 
@@ -462,20 +324,26 @@ void GlRenderBackend::DrawCamera(Camera& camera, const std::vector<Renderer*>& r
     const Vec3 eye = camera.GetTransform().Position();
     deferred_.clear();
     for (Renderer* renderer : renderers) {
-        if (!DrawRenderer(*renderer, camera, false))
-            deferred_.push_back(Deferred{renderer, glm::length(renderer->GetBounds().center - eye)});
+        Item item;
+        if (!Prepare(*renderer, camera, item)) continue;
+        if (!item.look.transparent) {
+            DrawItem(item);
+            continue;
+        }
+        item.distance = glm::length(renderer->GetBounds().center - eye);
+        deferred_.push_back(item);
     }
 
     DrawCameraCanvases(camera, viewProjection);
 
     if (!deferred_.empty()) {
         std::stable_sort(deferred_.begin(), deferred_.end(),
-                         [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
+                         [](const Item& a, const Item& b) { return a.distance > b.distance; });
         meshProgram_->Use();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        for (const Deferred& item : deferred_)
-            DrawRenderer(*item.renderer, camera, true);
+        for (const Item& item : deferred_)
+            DrawItem(item);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

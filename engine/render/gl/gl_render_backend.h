@@ -4,11 +4,12 @@
 // EndFrame copies to the window, so ReadScreen gives the last frame at any time.
 //
 // Per camera (in the render module's order): its target (the picture, or a render texture whose
-// CPU image is refreshed after the camera drew), its clear, then opaque meshes flat-shaded by one
-// directional light and ambient with the material's "_BaseColor", main texture (offset and scale)
-// and "_EmissionColor" added, then the camera and world canvases it shows (depth-tested against
-// the meshes), then transparent meshes, lines and particles back to front. Overlay canvases are
-// drawn last, over every camera.
+// CPU image is refreshed after the camera drew), its clear, then what each renderer prepares for
+// the camera (Renderer::PrepareDraw): the opaque draws flat-shaded by one directional light and
+// ambient with the material's "_BaseColor", main texture (offset and scale) and "_EmissionColor"
+// added, then the camera and world canvases it shows (depth-tested against the meshes), then the
+// transparent draws back to front, blended as their materials say. Overlay canvases are drawn
+// last, over every camera.
 
 #include <cstdint>
 #include <memory>
@@ -33,10 +34,8 @@ class GlProgram;
 class GlRenderTarget;
 class GlTextureCache;
 class GlUiRenderer;
-class LineRenderer;
-class ParticleSystemRenderer;
 struct GlMeshBuffers;
-struct GlMeshVertex;
+struct RenderDraw;
 
 class GlRenderBackend : public RenderBackend {
 public:
@@ -85,26 +84,29 @@ private:
         size_t begin = 0;
         size_t end = 0;
     };
-    struct Deferred {
-        Renderer* renderer = nullptr;
-        float distance = 0;
-    };
     struct MaterialLook {
         const Material* material = nullptr;
         bool transparent = false;
         bool additive = false;
         bool lit = true;
     };
+    /// One renderer's draw, on the GPU and ready to go.
+    struct Item {
+        const GlMeshBuffers* buffers = nullptr;
+        Mat4 model{1.0f};
+        MaterialLook look;
+        bool cull = true;
+        unsigned int fallbackTexture = 0;
+        float distance = 0;  // from the camera, for the transparent pass
+    };
 
     void EnsureUiList();
     GlRenderTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
     void Clear(const Camera& camera, bool firstOnScreen);
-    MaterialLook LookOf(const Renderer& renderer, bool litKind) const;
-    /// Draws a renderer in the opaque or the transparent pass (false: it belongs to the other).
-    bool DrawRenderer(Renderer& renderer, const Camera& camera, bool transparentPass);
-    void DrawMesh(const GlMeshBuffers& buffers, const Mat4& model, const MaterialLook& look, bool cull,
-                  unsigned int fallbackTexture);
-    const GlMeshBuffers* BuildParticles(const ParticleSystemRenderer& renderer, const Camera& camera);
+    MaterialLook LookOf(const Renderer& renderer, const RenderDraw& draw) const;
+    /// What the renderer draws through the camera, uploaded; false when it draws nothing.
+    bool Prepare(Renderer& renderer, const Camera& camera, Item& item);
+    void DrawItem(const Item& item);
     void DrawCameraCanvases(const Camera& camera, const Mat4& viewProjection);
     void SetBlend(const MaterialLook& look);
     void ReadBack(GlRenderTarget& target, Texture2D& image);
@@ -135,11 +137,8 @@ private:
     bool uiBuilt_ = false;
     std::vector<UiDrawCommand> uiCommands_;
     std::vector<CanvasRange> canvasRanges_;
-    std::vector<Deferred> deferred_;
+    std::vector<Item> deferred_;
     Mesh bakeScratch_;
-    std::vector<GlMeshVertex> particleVertices_;
-    std::vector<uint32_t> particleIndices_;
-    std::vector<int> particleOrder_;
     std::vector<Color32> readBack_;
     bool reportedGlError_ = false;
 };

@@ -77,6 +77,25 @@ TEST_F(AnimationAssetsTest, ControllerFileLoadsItsClipsAndRuns) {
     EXPECT_NEAR(panel.GetCurrentStateNormalizedTime(), 1.5f / 60.0f / 0.5f, 1e-5f);
 }
 
+TEST_F(AnimationAssetsTest, EnumsAreReadByNameOrByNumber) {
+    Write("clips/hold.json",
+          R"({"curves": [{"property": "localScale.x", "interpolation": 2, "keys": [[0, 0], [1, 1]]}]})");
+    Write("controllers/count.json", R"({
+        "parameters": [ { "name": "Count", "type": 2, "default": 3 } ],
+        "states": [ { "name": "Idle", "loop": false }, { "name": "Busy", "clip": "clips/hold.json" } ],
+        "transitions": [ { "from": "Idle", "to": "Busy", "conditions": [ { "parameter": "Count", "mode": 2, "value": 1 } ] } ] })");
+    auto controller = store.Load<AnimationController>("controllers/count.json", errors);
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(errors.empty()) << errors.front().jsonPath << ": " << errors.front().message;
+    EXPECT_EQ(controller->Parameters()[0].type, engine::AnimatorParameterType::Int);
+    EXPECT_EQ(controller->Parameters()[0].intValue, 3);
+    EXPECT_EQ(controller->States()[0].loop, std::optional<bool>(false));
+    ASSERT_EQ(controller->Transitions().size(), 1u);
+    EXPECT_EQ(controller->Transitions()[0].conditions[0].mode, engine::ConditionMode::Greater);
+    const AnimationClip& clip = *controller->States()[1].clip;
+    EXPECT_FLOAT_EQ(clip.Curves()[0].curve.Evaluate(0.9f), 0.0f);  // stepped: holds the first key
+}
+
 TEST_F(AnimationAssetsTest, BadContentIsReportedWhereItIsAndTheRestLoads) {
     struct Case {
         const char* file;
@@ -89,7 +108,7 @@ TEST_F(AnimationAssetsTest, BadContentIsReportedWhereItIsAndTheRestLoads) {
          "/curves/0/property", "expected localPosition.x|y|z"},
         {"clips/b.json", R"({"curves": [{"property": "localScale.x", "keys": [[0, 1], [2]]}]})",
          "/curves/0/keys/1", "expected a key"},
-        {"clips/c.json", R"({"lenght": 2})", "/lenght", "unknown key \"lenght\""},
+        {"clips/c.json", R"({"lenght": 2})", "/lenght", "unknown field \"lenght\" of clip"},
         {"clips/d.json", R"({"events": [{"time": 1}]})", "/events/0", "needs a \"function\""},
         {"clips/e.json",
          R"({"curves": [{"component": "Test.Fader", "property": "material.Glow", "keys": []}]})",
@@ -109,12 +128,16 @@ TEST_F(AnimationAssetsTest, BadContentIsReportedWhereItIsAndTheRestLoads) {
          "/transitions/0/conditions/0/mode", "expected \"true\" or \"false\""},
         {"controllers/d.json",
          R"({"states": [{"name": "Idle", "clip": "clips/missing.json"}, {"name": "Show"}]})",
-         "/states/0/clip", "cannot load the clip \"clips/missing.json\""},
+         "/states/0/clip", "cannot load \"clips/missing.json\""},
         {"controllers/e.json",
          R"({"parameters": [{"name": "Speed", "type": "double"}], "states": [{"name": "Idle"}]})",
          "/parameters/0/type", "expected \"bool\", \"trigger\", \"int\" or \"float\""},
         {"controllers/f.json", R"({"states": [{"name": "Idle"}, {"name": "Show"}], "defaultState": "Shown"})",
          "/defaultState", "no state \"Shown\""},
+        {"controllers/g.json",
+         R"({"parameters": [{"name": "Hit", "type": "trigger"}], "states": [{"name": "Idle"}],
+             "transitions": [{"from": "*", "to": "Idle", "conditions": [{"parameter": "Hit", "mode": "trigerr"}]}]})",
+         "/transitions/0/conditions/0/mode", "expected \"true\", \"trigger\", \"false\""},
     };
     for (const Case& test : cases) {
         Write(test.file, test.text);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/data/field_copy.h"
+#include "engine/data/template.h"
 #include "engine/math/quaternion.h"
 #include "tests/engine/data/test_components.h"
 
@@ -192,6 +194,36 @@ TEST_F(CopyTest, CloneTreeIsDetachedAndKeepsNames) {
     EXPECT_EQ(clone->GetScene(), nullptr);
     EXPECT_TRUE(DataJournal().empty());
     EXPECT_EQ(clone->Get<Pointer>()->_object, clone->Find("Core"));
+}
+
+// A record that lists a field only while a flag is set: two of them with different flags have
+// different field lists, which the copier cannot pair up.
+struct Shifting {
+    bool extended = false;
+    int32_t first = 0;
+    int32_t second = 0;
+    void Reflect(engine::Fields& f) {
+        f("first", first);
+        if (extended) f("second", second);
+    }
+};
+
+class CopyDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(CopyDeathTest, BrokenInvariantsOfTheDataLayerStop) {
+    Shifting from{true, 1, 2};
+    Shifting same{true, 0, 0};
+    engine::FieldCopier copier;
+    copier.CopyField(engine::MakeFieldRef(from), engine::MakeFieldRef(same));
+    EXPECT_EQ(same.second, 2);
+
+    Shifting shorter;
+    EXPECT_DEATH(copier.CopyField(engine::MakeFieldRef(from), engine::MakeFieldRef(shorter)),
+                 "the two Reflect lists of one type differ \\(2 and 1 fields\\)");
+    EXPECT_DEATH(engine::Template(nullptr), "a template holds a detached tree");
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(SceneFileTest, ReadsEveryValueKind) {
         { "type": "Test.Health", "enabled": false, "_maxHP": 4.0, "_regen": 1, "_label": "core", "_mood": 3,
           "_tint": "#FF000080", "_falloff": [ [0, 1], { "time": 1, "value": 0, "inTangent": -1 } ],
           "_steps": [1, 2, 3] },
-        { "type": "Test.Health", "_tint": [0.5, 0.25, 1] },
+        { "type": "Test.Health", "_tint": [0.5, 0.25, 1], "_mood": "Angry" },
         { "type": "Test.Plain", "_big": 9007199254740993, "_precise": 0.1, "_size": [1, 2],
           "_bounds": [1, 2, 3, 4], "_turn": [90, 0, 0], "_note": "notes/hello.json",
           "_spawn": "prefabs/robot.json" }
@@ -138,6 +138,7 @@ TEST_F(SceneFileTest, ReadsEveryValueKind) {
     EXPECT_EQ(h._falloff.Keys()[1], (engine::Keyframe{1, 0, -1, 0}));
     EXPECT_EQ(h._steps, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(healths[1]->_tint, (engine::Color{0.5f, 0.25f, 1, 1}));
+    EXPECT_EQ(healths[1]->_mood, Mood::Angry);
 
     const Plain& p = *root.Get<Plain>();
     EXPECT_EQ(p._big, 9007199254740993);
@@ -201,6 +202,11 @@ TEST_F(SceneFileTest, BadContentIsReportedWithFileJsonPathAndExpectation) {
              EXPECT_EQ(hp(t)->_maxHP, 1);
              EXPECT_EQ(hp(t)->_label, "kept");
          }},
+        {"enum by a name or number it does not have",
+         R"({ "components": [ { "type": "Test.Health", "_mood": "Cross" }, { "type": "Test.Health", "_mood": 2 } ] })",
+         {{bad, "/components/0/_mood", R"(expected "Calm" or "Angry", got "Cross")"},
+          {bad, "/components/1/_mood", R"(expected "Calm" or "Angry", got 2)"}},
+         nullptr},
         {"integer out of range and wrong vector size",
          R"({ "transform": { "position": [1, 2], "scale": [3, 3, 3] },
               "components": [ { "type": "Test.Health", "_maxHP": 3000000000 } ] })",

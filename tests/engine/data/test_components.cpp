@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/enum_names.h"
 
 namespace sniper::testing {
 
@@ -25,6 +26,7 @@ void RegisterTestComponents() {
     registry.Add<Plain>("Test.Plain");
     registry.Add<Recorder>("Test.Recorder");
     registry.Add<Manager>("Test.Manager");
+    engine::RegisterEnumNames<Mood>({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
     engine::AssetStore::RegisterLoader(
         typeid(Note),
         [](const engine::LoadRequest& request,

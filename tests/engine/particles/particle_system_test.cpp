@@ -7,6 +7,8 @@
 #include "engine/math/vector.h"
 #include "engine/particles/particle_module.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
+#include "engine/render/mesh.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {
@@ -274,6 +276,46 @@ bool Same(const std::vector<engine::Particle>& a, const std::vector<engine::Part
         if (a[i].position != b[i].position || a[i].velocity != b[i].velocity) return false;
     }
     return true;
+}
+
+TEST_F(ParticleTest, RendererBakesQuadsFacingTheViewerInItsSortOrder) {
+    ParticleSystem& system = System([](ParticleSystem& s) { Burst(s, 0, 1); });
+    auto& renderer = system.Owner().Add<engine::ParticleSystemRenderer>();
+    renderer.sortMode = engine::ParticleSortMode::Distance;
+    system.Stop();
+    system.Clear();
+    auto emit = [&](Vec3 position, engine::Color color) {
+        engine::ParticleEmitParams params;
+        params.position = position;
+        params.velocity = Vec3(0);
+        params.startSize = 1.0f;
+        params.startLifetime = 10.0f;
+        params.startColor = color;
+        system.Emit(params, 1);
+    };
+    emit({0, 0, 2}, engine::Color::Red);
+    emit({1, 0, 6}, engine::Color::Green);
+
+    engine::Mesh mesh;
+    renderer.BakeMesh(mesh, Vec3(0), engine::Quat(1, 0, 0, 0));
+    ASSERT_EQ(mesh.vertices.size(), 8u);
+    ASSERT_EQ(mesh.indices.size(), 12u);
+    // Farthest first: the green one, a unit square across the viewer's right and up.
+    EXPECT_EQ(mesh.colors[0], engine::Color::Green);
+    EXPECT_EQ(mesh.colors[4], engine::Color::Red);
+    EXPECT_EQ(mesh.vertices[0], Vec3(0.5f, -0.5f, 6));
+    EXPECT_EQ(mesh.vertices[2], Vec3(1.5f, 0.5f, 6));
+    EXPECT_EQ(mesh.indices[6], 4u);
+
+    renderer.renderMode = engine::ParticleRenderMode::HorizontalBillboard;
+    renderer.BakeMesh(mesh, Vec3(0), engine::Quat(1, 0, 0, 0));
+    for (const Vec3& v : mesh.vertices)
+        EXPECT_EQ(v.y, 0.0f);  // lying flat
+
+    system.Clear();
+    renderer.BakeMesh(mesh, Vec3(0), engine::Quat(1, 0, 0, 0));
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(mesh.indices.empty());
 }
 
 TEST(ParticleDeterminismTest, SameSeedSameParticles) {

@@ -65,8 +65,9 @@ TEST(MaterialTest, LoadsJsonAndReportsBadValuesWithoutStopping) {
         EXPECT_EQ(e.file, "materials/bg.json");
         paths.push_back(e.jsonPath);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"/colors/_TopRightColor", "/colors/_BottomLeftColor",
-                                               "/floats/_Bad", "/colour"}));
+    // The material's own fields first, then its tables of named properties.
+    EXPECT_EQ(paths, (std::vector<std::string>{"/colour", "/colors/_TopRightColor",
+                                               "/colors/_BottomLeftColor", "/floats/_Bad"}));
     EXPECT_TRUE(tw.Log().Contains("_TopRightColor", engine::LogLevel::Error));
 
     errors.clear();
@@ -89,7 +90,7 @@ TEST(MaterialTest, OnlyShadersTheRenderersKnowAreAccepted) {
         {"",
          "unknown shader (expected lit, unlit, unlit_add, particle, particle_add, ui, ui_gradient), got "
          "\"\""},
-        {3, "expected a shader name (lit, unlit, unlit_add, particle, particle_add, ui, ui_gradient), got 3"},
+        {3, "expected a string, got 3"},
     };
     for (const auto& [shader, message] : bad) {
         ContentErrors errors;
@@ -99,6 +100,42 @@ TEST(MaterialTest, OnlyShadersTheRenderersKnowAreAccepted) {
         EXPECT_EQ(errors[0].message, message);
         EXPECT_EQ(material->Shader(), "lit");
     }
+}
+
+TEST(MaterialTest, BlendingIsTheShadersUnlessTheFileNamesOne) {
+    TestWorld tw;
+    using engine::MaterialBlend;
+    const std::tuple<Json, MaterialBlend, std::string> cases[] = {
+        {Json{{"shader", "lit"}}, MaterialBlend::Opaque, ""},
+        {Json{{"shader", "unlit_add"}}, MaterialBlend::Additive, ""},
+        {Json{{"shader", "particle"}}, MaterialBlend::Alpha, ""},
+        {Json{{"shader", "particle_add"}}, MaterialBlend::Additive, ""},
+        {Json{{"blend", "additive"}, {"shader", "lit"}}, MaterialBlend::Additive, ""},
+        {Json{{"shader", "particle_add"}, {"blend", "opaque"}}, MaterialBlend::Opaque, ""},
+        {Json{{"shader", "unlit"}, {"blend", 2}}, MaterialBlend::Alpha, ""},
+        {Json{{"shader", "unlit_add"}, {"blend", "glow"}}, MaterialBlend::Additive,
+         R"(expected "default", "opaque", "alpha" or "additive", got "glow")"},
+        {Json{{"blend", 7}}, MaterialBlend::Opaque,
+         R"(expected "default", "opaque", "alpha" or "additive", got 7)"},
+    };
+    for (const auto& [json, blend, message] : cases) {
+        ContentErrors errors;
+        auto material = engine::LoadMaterial(json, "materials/m.json", errors);
+        EXPECT_EQ(material->Blend(), blend) << json.dump();
+        if (message.empty()) {
+            EXPECT_TRUE(errors.empty()) << json.dump();
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << json.dump();
+            EXPECT_EQ(errors[0].jsonPath, "/blend");
+            EXPECT_EQ(errors[0].message, message);
+        }
+    }
+    // Set in code, the blending follows the shader until it is set.
+    Material glow("particle_add");
+    EXPECT_EQ(glow.Blend(), MaterialBlend::Additive);
+    glow.SetBlend(MaterialBlend::Alpha);
+    glow.SetShader("lit");
+    EXPECT_EQ(glow.Blend(), MaterialBlend::Alpha);
 }
 
 TEST(MaterialTest, AssetStoreLoadsMaterialsWithTheirTextures) {
@@ -135,13 +172,12 @@ TEST(MaterialTest, AssetStoreLoadsMaterialsWithTheirTextures) {
     std::vector<std::tuple<std::string, std::string, std::string>> found;
     for (const auto& e : errors)
         found.emplace_back(e.file, e.jsonPath, e.message);
-    EXPECT_EQ(found,
-              (std::vector<std::tuple<std::string, std::string, std::string>>{
-                  {"textures/none.png", "", "file not found"},
-                  {"materials/laser.json", "/textures/_Mask", R"(cannot load texture "textures/none.png")"},
-                  {"materials/glow.json", "/textures/_MainTex", R"(cannot load texture "textures/none.png")"},
-                  {"sprites/icon.json", "/texture", R"(cannot load texture "textures/none.png")"},
-              }));
+    EXPECT_EQ(found, (std::vector<std::tuple<std::string, std::string, std::string>>{
+                         {"textures/none.png", "", "file not found"},
+                         {"materials/laser.json", "/textures/_Mask", R"(cannot load "textures/none.png")"},
+                         {"materials/glow.json", "/textures/_MainTex", R"(cannot load "textures/none.png")"},
+                         {"sprites/icon.json", "/texture", R"(cannot load "textures/none.png")"},
+                     }));
 }
 
 }  // namespace

@@ -126,6 +126,48 @@ TEST_F(GlTest, TransparentMaterialBlendsOverWhatIsBehind) {
     EXPECT_TRUE(Near(Centre(), Color{0.5f, 0.5f, 0, 1}));
 }
 
+TEST_F(GlTest, BlendingIsTheMaterialsWhateverItsShader) {
+    MakeCamera();
+    MakeShape("quad", {0, 0, 3}, MakeMaterial(Color::Red, "unlit"), Vec3(4));
+    auto glow = MakeMaterial(Color::Green, "unlit");
+    glow->SetBlend(engine::MaterialBlend::Additive);
+    auto& front = MakeShape("quad", {0, 0, 2}, glow, Vec3(2));
+    Frame();
+    EXPECT_TRUE(Near(Centre(), Color::Yellow));
+
+    // An additive shader's own blending can be turned off in the material.
+    auto solid = MakeMaterial(Color::Green, "unlit_add");
+    solid->SetBlend(engine::MaterialBlend::Opaque);
+    front.SetSharedMaterial(solid);
+    Frame();
+    EXPECT_TRUE(Near(Centre(), Color::Green));
+}
+
+// A kind of renderer the backend knows nothing of: a world-space square it bakes itself.
+class SquareRenderer : public engine::Renderer {
+public:
+    Vec3 centre{0, 0, 3};
+    bool PrepareDraw(const Camera& camera, engine::Mesh& scratch, engine::RenderDraw& draw) override {
+        (void)camera;
+        scratch = engine::Mesh();
+        scratch.vertices = {centre + Vec3(-1, -1, 0), centre + Vec3(-1, 1, 0), centre + Vec3(1, 1, 0),
+                            centre + Vec3(1, -1, 0)};
+        scratch.indices = {0, 1, 2, 0, 2, 3};
+        draw.bakedMesh = &scratch;
+        draw.lit = false;
+        return true;
+    }
+};
+
+TEST_F(GlTest, EveryRendererDrawsWhatItPrepares) {
+    MakeCamera();
+    auto& square = Scene().CreateObject("Square").Add<SquareRenderer>();
+    square.SetSharedMaterial(MakeMaterial(Color::Green));
+    Frame();
+    EXPECT_TRUE(Near(Centre(), Color::Green));  // unlit as it asked, though its shader is lit
+    EXPECT_TRUE(Near(Pixel(2, 2), kClear));
+}
+
 TEST_F(GlTest, CamerasDrawInDepthOrderWithTheirClearFlags) {
     Camera& below = MakeCamera("Below", Color::Red);
     Camera& above = MakeCamera("Above", Color::White);
