@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
@@ -33,6 +34,55 @@ void BM_FrameLoop_10kBehaviours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameLoop_10kBehaviours)->Unit(benchmark::kMillisecond);
+
+struct Debris : engine::Behaviour {
+    float age = 0;
+    void OnFrame() override { age += 1.0f; }
+};
+
+// Replaces last frame's debris with new pieces, half of them as roots and half under a holder
+// in the middle of the scene, the way effects and debris are spawned during play.
+struct DebrisSpawner : engine::Behaviour {
+    engine::SceneObject* holder = nullptr;
+    std::vector<engine::Ref<engine::SceneObject>> pieces;
+    int perFrame = 0;
+    void OnFrame() override {
+        engine::Scene& scene = *Owner().GetScene();
+        for (const auto& piece : pieces) {
+            if (piece) engine::Destroy(*piece);
+        }
+        pieces.clear();
+        for (int i = 0; i < perFrame; ++i) {
+            auto& piece = scene.CreateObject("Debris", i % 2 ? holder : nullptr);
+            piece.Add<Debris>();
+            pieces.emplace_back(piece);
+        }
+    }
+};
+
+// One frame that creates 1,000 objects and destroys the 1,000 of the frame before, in a scene of
+// 50,000 objects of which 10,000 have an OnFrame.
+void BM_Churn_1kObjectsPerFrameIn50k(benchmark::State& state) {
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::SceneObject* holder = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        auto& group = scene.CreateObject("Group");
+        if (i == 25) holder = &group;
+        for (int j = 0; j < 999; ++j) {
+            auto& object = scene.CreateObject("Prop", &group);
+            if (j % 5 == 0) object.Add<Spinner>();
+        }
+    }
+    auto& spawner = scene.CreateObject("Spawner").Add<DebrisSpawner>();
+    spawner.holder = holder;
+    spawner.perFrame = 1000;
+    world.RunFrames(2);
+    for (auto _ : state)
+        world.RunFrame(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Churn_1kObjectsPerFrameIn50k)->Unit(benchmark::kMillisecond);
 
 engine::Routine EveryFrame(int* counter) {
     for (;;) {

@@ -3,6 +3,7 @@
 // loop. All messages are optional; the loop skips a per-frame message after it learns that a
 // behaviour does not override it.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,8 +14,14 @@ namespace engine {
 class Collider;
 struct Contact;
 
+/// The per-frame messages that the scene sends through lists kept in scene order.
+enum class FrameMessage { PhysicsStep, Frame, AfterFrame, AfterRender };
+inline constexpr int kFrameMessageCount = 4;
+
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourTag{}) {}
+
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled, and its object and all the object's ancestors are active.
@@ -33,10 +40,10 @@ public:
     virtual void OnActivate() {}
     /// Once, before the first OnPhysicsStep or OnFrame, only while enabled.
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() { skipPhysicsStep_ = true; }
-    virtual void OnFrame() { skipFrame_ = true; }
-    virtual void OnAfterFrame() { skipAfterFrame_ = true; }
-    virtual void OnAfterRender() { skipAfterRender_ = true; }
+    virtual void OnPhysicsStep() { Skip(FrameMessage::PhysicsStep); }
+    virtual void OnFrame() { Skip(FrameMessage::Frame); }
+    virtual void OnAfterFrame() { Skip(FrameMessage::AfterFrame); }
+    virtual void OnAfterRender() { Skip(FrameMessage::AfterRender); }
     /// At deactivation, disabling and destruction (when OnActivate ran before).
     virtual void OnDeactivate() {}
     /// At destruction, when OnCreate ran.
@@ -58,17 +65,24 @@ private:
     friend class World;
 
     void TrackRoutine(RoutineHandle handle);
+    // Reached only through a message this class does not override: its list drops it.
+    void Skip(FrameMessage message) { skips_ |= static_cast<uint8_t>(1u << static_cast<int>(message)); }
+    bool Skips(int message) const { return (skips_ >> message) & 1u; }
 
     bool enabled_ = true;
     bool created_ = false;
     bool activated_ = false;
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;
-    bool skipPhysicsStep_ = false;
-    bool skipFrame_ = false;
-    bool skipAfterFrame_ = false;
-    bool skipAfterRender_ = false;
+    bool queuedForLists_ = false;
+    uint8_t skips_ = 0;    // a bit per FrameMessage
+    int listPlaces_ = -1;  // the scene's record of where it stands in each list
     std::vector<RoutineHandle> routines_;
 };
+
+/// The component as a behaviour, or null.
+inline Behaviour* AsBehaviour(Component& component) {
+    return component.IsBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
 
 }  // namespace engine

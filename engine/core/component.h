@@ -15,6 +15,7 @@ class World;
 
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override = default;
 
     /// The scene object that owns this component.
@@ -30,8 +31,17 @@ public:
     /// Lists the designer-set fields, in declaration order, with their names in data files.
     virtual void Reflect(Fields& fields);
 
+    bool IsBehaviour() const { return isBehaviour_; }
+
 private:
     friend class SceneObject;
+    friend class Behaviour;
+    struct BehaviourTag {};
+    explicit Component(BehaviourTag) : isBehaviour_(true) {}
+
+    // Set by Behaviour, so the scene tells behaviours apart without a cast per component. First,
+    // so that it sits in the padding at the end of Object.
+    bool isBehaviour_ = false;
     SceneObject* owner_ = nullptr;
 };
 

@@ -10,16 +10,10 @@ namespace engine {
 
 namespace {
 
-void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
-    out.push_back(&object);
-    for (const auto& child : object.Children())
-        CollectPreOrder(*child, out);
-}
-
 std::vector<Behaviour*> BehavioursOf(const SceneObject& object) {
     std::vector<Behaviour*> behaviours;
     for (const auto& component : object.Components()) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours.push_back(behaviour);
+        if (Behaviour* behaviour = AsBehaviour(*component)) behaviours.push_back(behaviour);
     }
     return behaviours;
 }
@@ -49,9 +43,9 @@ SceneObject& Scene::Attach(std::unique_ptr<SceneObject> root, SceneObject* paren
     } else {
         roots_.push_back(std::move(root));
     }
+    PlaceTree(ref, ref.Siblings()->size() - 1);
     ref.transform_->ForceWorldDirty();
     if (keepWorldPose && parent) ref.transform_->SetPose(position, rotation);
-    structureDirty_ = true;
     if (ref.activeSelf_ && (!parent || parent->activeInScene_)) ActivateTree(ref);
     return ref;
 }
@@ -64,24 +58,9 @@ void Scene::AttachRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
         root->transform_->ForceWorldDirty();
         attached.push_back(root.get());
         roots_.push_back(std::move(root));
+        PlaceTree(*attached.back(), roots_.size() - 1);
     }
-    structureDirty_ = true;
     ActivateTrees(attached);
-}
-
-void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
-    root->parent_ = nullptr;
-    roots_.push_back(std::move(root));
-    structureDirty_ = true;
-}
-
-std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
-    if (it == roots_.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    roots_.erase(it);
-    structureDirty_ = true;
-    return owned;
 }
 
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
@@ -219,9 +198,14 @@ void Scene::OnBehaviourEnabledChanged(Behaviour& behaviour) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
-    structureDirty_ = true;
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (!behaviour || !component.Owner().activeInScene_) return;
+    Behaviour* behaviour = AsBehaviour(component);
+    if (!behaviour) return;
+    // A behaviour's place on its object is its index there, which removals shift: the object's
+    // behaviours take their places again together with the new one.
+    for (const auto& sibling : component.Owner().components_) {
+        if (Behaviour* listed = AsBehaviour(*sibling)) QueueForLists(*listed);
+    }
+    if (!component.Owner().activeInScene_) return;
     behaviour->created_ = true;
     behaviour->OnCreate();
     if (behaviour->IsAlive() && behaviour->enabled_ && !behaviour->activated_ &&
@@ -252,7 +236,7 @@ void Scene::Bury(std::unique_ptr<SceneObject> object) {
 void Scene::DestroyNow(SceneObject& object) {
     if (!object.IsAlive() || object.destroying_) return;
     std::vector<SceneObject*> tree;
-    CollectPreOrder(object, tree);
+    CollectTree(object, tree);
     for (SceneObject* o : tree)
         o->destroying_ = true;
 
@@ -273,19 +257,25 @@ void Scene::DestroyNow(SceneObject& object) {
             if (behaviour->IsAlive() && behaviour->created_) behaviour->OnDestroyed();
         }
     }
+    // Objects attached below during the messages go with the tree too.
+    std::vector<SceneObject*> leaving;
+    CollectTree(object, leaving);
+    tree.insert(tree.end(), leaving.begin(), leaving.end());
     for (SceneObject* o : tree) {
-        for (const auto& component : o->components_)
+        if (!o->IsAlive()) continue;
+        for (const auto& component : o->components_) {
+            if (Behaviour* behaviour = AsBehaviour(*component)) Unlist(*behaviour);
             component->MarkDestroyed();
+        }
         o->MarkDestroyed();
     }
     Bury(object.DetachFromParent());
-    structureDirty_ = true;
 }
 
 void Scene::DestroyNow(Component& component) {
     if (!component.IsAlive()) return;
     ENGINE_CHECK(!dynamic_cast<Transform*>(&component), "a Transform goes with its object");
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (Behaviour* behaviour = AsBehaviour(component)) {
         behaviour->StopAllRoutines();
         if (behaviour->activated_) {
             behaviour->activated_ = false;
@@ -294,6 +284,7 @@ void Scene::DestroyNow(Component& component) {
         if (behaviour->created_ && behaviour->IsAlive()) behaviour->OnDestroyed();
     }
     if (!component.IsAlive()) return;
+    if (Behaviour* behaviour = AsBehaviour(component)) Unlist(*behaviour);
     component.MarkDestroyed();
     auto& components = component.Owner().components_;
     auto it = std::find_if(components.begin(), components.end(),
@@ -302,7 +293,6 @@ void Scene::DestroyNow(Component& component) {
         buriedComponents_.push_back(std::move(*it));
         components.erase(it);
     }
-    structureDirty_ = true;
 }
 
 void Scene::ProcessDestroyQueue(double gameTime) {
@@ -333,9 +323,9 @@ void Scene::Clear() {
         DestroyNow(*roots_.back());
     destroyQueue_.clear();
     pendingFirstFrame_.clear();
+    listQueue_.clear();  // every queued behaviour is gone
     buriedComponents_.clear();
     buriedObjects_.clear();
-    structureDirty_ = true;
 }
 
 // ---- per-frame messages ----------------------------------------------------------------------
@@ -356,70 +346,31 @@ void Scene::RunPendingFirstFrames() {
     }
 }
 
-void Scene::RebuildLists() {
-    if (structureDirty_) {
-        allBehaviours_.clear();
-        auto walk = [&](auto& self, SceneObject& object) -> void {
-            for (const auto& component : object.components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                    allBehaviours_.push_back(behaviour);
-            }
-            for (const auto& child : object.children_)
-                self(self, *child);
-        };
-        for (const auto& root : roots_)
-            walk(walk, *root);
-        structureDirty_ = false;
-        std::fill(std::begin(listsDirty_), std::end(listsDirty_), true);
-    }
-    for (int m = 0; m < 4; ++m) {
-        if (!listsDirty_[m]) continue;
-        auto& list = lists_[m];
-        list.clear();
-        for (Behaviour* b : allBehaviours_) {
-            bool skip = m == 0   ? b->skipPhysicsStep_
-                        : m == 1 ? b->skipFrame_
-                        : m == 2 ? b->skipAfterFrame_
-                                 : b->skipAfterRender_;
-            if (!skip) list.push_back(b);
-        }
-        listsDirty_[m] = false;
-    }
-}
-
-const std::vector<Behaviour*>& Scene::AllBehaviours() {
-    if (broadcasting_ == 0) RebuildLists();
-    return allBehaviours_;
-}
-
 void Scene::Broadcast(Message message) {
-    if (broadcasting_ == 0) RebuildLists();
+    if (broadcasting_ == 0) RefreshLists();
     int m = static_cast<int>(message);
-    const std::vector<Behaviour*>& list = lists_[m];
+    // The list does not move during the pass: newcomers wait in the queue, leavers leave a null,
+    // and destroyed behaviours stay in memory until the frame ends.
+    const std::vector<Behaviour*>& items = lists_[m].items;
     ++broadcasting_;
-    // The list is not rebuilt during the pass; destroyed behaviours stay in memory until the
-    // frame ends, so the pointers stay valid and IsAlive tells.
-    for (size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!b->enabled_ || !b->firstFrameDone_ || !b->IsAlive() || !b->Owner().activeInScene_) continue;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Behaviour* b = items[i];
+        if (!b || !b->enabled_ || !b->firstFrameDone_ || !b->Owner().activeInScene_) continue;
         switch (message) {
             case Message::PhysicsStep:
                 b->OnPhysicsStep();
-                if (b->skipPhysicsStep_) listsDirty_[m] = true;
                 break;
             case Message::Frame:
                 b->OnFrame();
-                if (b->skipFrame_) listsDirty_[m] = true;
                 break;
             case Message::AfterFrame:
                 b->OnAfterFrame();
-                if (b->skipAfterFrame_) listsDirty_[m] = true;
                 break;
             case Message::AfterRender:
                 b->OnAfterRender();
-                if (b->skipAfterRender_) listsDirty_[m] = true;
                 break;
         }
+        if (b->Skips(m)) Unlist(*b, m);
     }
     --broadcasting_;
 }

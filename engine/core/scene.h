@@ -2,10 +2,14 @@
 // Scene: owns the root objects of the running world and drives their lifecycle: activation,
 // deactivation, deferred destruction, and the ordered behaviour lists the frame loop walks.
 
+#include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -72,21 +76,18 @@ public:
     void ProcessDestroyQueue(double gameTime);
     /// Runs OnFirstFrame for behaviours that became active and enabled and have not had it.
     void RunPendingFirstFrames();
-    enum class Message { PhysicsStep, Frame, AfterFrame, AfterRender };
-    /// Sends a per-frame message to every active, enabled behaviour in scene order. Objects
-    /// created during the pass receive it from the next pass on.
+    using Message = FrameMessage;
+    /// Sends a per-frame message to every active, enabled behaviour in scene order, the order as
+    /// it stood when the pass began: a behaviour that comes in during the pass gets the message
+    /// from the next pass on, one that moves keeps its old place for this pass, and a destroyed
+    /// one is not called afterwards.
     void Broadcast(Message message);
-    /// Behaviours of the scene in scene order (rebuilt after structural changes).
-    const std::vector<Behaviour*>& AllBehaviours();
     int ObjectCount() const;
 
     // ---- used by SceneObject and Behaviour ----
     void OnActiveChanged(SceneObject& object);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
     void OnComponentAdded(Component& component);
-    void MarkStructureChanged() { structureDirty_ = true; }
-    void AdoptRoot(std::unique_ptr<SceneObject> root);
-    std::unique_ptr<SceneObject> ReleaseRoot(SceneObject& root);
     void ActivateTree(SceneObject& root);
     void ActivateTrees(const std::vector<SceneObject*>& roots);
     void DeactivateTree(SceneObject& root);
@@ -94,8 +95,35 @@ public:
 private:
     void Activate(Behaviour& behaviour);
     void QueueFirstFrame(Behaviour& behaviour);
-    void RebuildLists();
     void Bury(std::unique_ptr<SceneObject> object);
+
+    // ---- scene order (scene_order.cpp) ----
+    // Every object in the scene has a key; keys grow in scene order. A tree that comes in or
+    // moves gets keys between its neighbours, and its behaviours are queued for the lists.
+    void PlaceTree(SceneObject& top, size_t index);
+    static void CollectTree(SceneObject& top, std::vector<SceneObject*>& out);
+    void Renumber();
+    void QueueForLists(Behaviour& behaviour);
+    void Unlist(Behaviour& behaviour);
+    void Unlist(Behaviour& behaviour, int message);
+    // Puts the queued behaviours into the lists in order; run between passes only.
+    void RefreshLists();
+
+    struct ListKey {
+        uint64_t object = 0;
+        uint32_t component = 0;
+        auto operator<=>(const ListKey&) const = default;
+    };
+    static ListKey KeyOf(const Behaviour& behaviour);
+    // The behaviours that may want one message, in scene order; null where one left.
+    struct BehaviourList {
+        std::vector<Behaviour*> items;
+        std::vector<ListKey> keys;
+        size_t holes = 0;
+    };
+    void Insert(BehaviourList& list, int message, const std::vector<std::pair<ListKey, Behaviour*>>& sorted);
+    void Compact(BehaviourList& list, int message);
+    void SetSlot(Behaviour& behaviour, int message, size_t slot);
 
     World* world_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -109,10 +137,23 @@ private:
     std::vector<std::unique_ptr<Component>> buriedComponents_;
 
     std::vector<Ref<Behaviour>> pendingFirstFrame_;
-    bool structureDirty_ = true;
-    bool listsDirty_[4] = {true, true, true, true};
-    std::vector<Behaviour*> allBehaviours_;
-    std::vector<Behaviour*> lists_[4];
+    struct Queued {
+        Behaviour* behaviour;
+        ObjectHandle handle;  // a behaviour destroyed while queued is never touched
+    };
+    std::vector<Queued> listQueue_;
+    BehaviourList lists_[kFrameMessageCount];
+    // Where each listed behaviour stands in each list (-1: not there), kept here rather than in
+    // every behaviour.
+    struct ListPlaces {
+        int slots[kFrameMessageCount];
+    };
+    std::vector<ListPlaces> listPlaces_;
+    std::vector<int> freeListPlaces_;
+    std::vector<std::pair<ListKey, Behaviour*>> sortScratch_;
+    std::vector<Behaviour*> mergeItems_;
+    std::vector<ListKey> mergeKeys_;
+    std::vector<SceneObject*> treeScratch_;
     int broadcasting_ = 0;
 
     friend class SceneObject;

@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/scene.h"
 #include "engine/log/check.h"
@@ -45,40 +46,60 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
         child->SetSceneRecursive(scene);
 }
 
-std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
-    if (parent_) {
-        auto& siblings = parent_->children_;
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::Siblings() const {
+    if (parent_) return &parent_->children_;
+    if (scene_) return &scene_->roots_;
+    return nullptr;
+}
+
+size_t SceneObject::SiblingPosition() const {
+    const auto& siblings = *Siblings();
+    if (scene_) {
+        // In a scene, siblings are in key order.
         auto it =
-            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-        ENGINE_CHECK(it != siblings.end(), "an object is missing from its parent's children");
-        std::unique_ptr<SceneObject> self = std::move(*it);
-        siblings.erase(it);
-        parent_ = nullptr;
-        return self;
+            std::lower_bound(siblings.begin(), siblings.end(), orderKey_,
+                             [](const auto& sibling, uint64_t key) { return sibling->orderKey_ < key; });
+        ENGINE_CHECK(it != siblings.end() && it->get() == this,
+                     "an object is out of its place among its siblings");
+        return static_cast<size_t>(it - siblings.begin());
     }
-    if (scene_) return scene_->ReleaseRoot(*this);
-    return nullptr;  // a detached root: its owner holds it
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    ENGINE_CHECK(it != siblings.end(), "an object is missing from its parent's children");
+    return static_cast<size_t>(it - siblings.begin());
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    auto* siblings = Siblings();
+    if (!siblings) return nullptr;  // a detached root: its owner holds it
+    auto it = siblings->begin() + static_cast<std::ptrdiff_t>(SiblingPosition());
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    siblings->erase(it);
+    parent_ = nullptr;
+    return self;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
-    if (parent == parent_) return;
+    if (parent == parent_ || !IsAlive()) return;
     ENGINE_CHECK(parent != this && !(parent && parent->IsDescendantOf(*this)), "a parent cycle");
     ENGINE_CHECK(!parent || parent->scene_ == scene_, "objects move between trees of one scene only");
+    if (!ENGINE_GUARD(parent_ || scene_, "a detached root cannot be given a parent this way; use AdoptChild"))
+        return;
+    if (!ENGINE_GUARD(parent || scene_, "outside a scene a child has no roots to move to")) return;
     Vec3 position = transform_->Position();
     Quat rotation = transform_->Rotation();
     bool wasActive = activeInScene_;
     std::unique_ptr<SceneObject> self = DetachFromParent();
-    if (!ENGINE_GUARD(self, "a detached root cannot be given a parent this way; use AdoptChild")) return;
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
     } else {
-        scene_->AdoptRoot(std::move(self));
+        scene_->roots_.push_back(std::move(self));
     }
     transform_->ForceWorldDirty();
     if (keepWorldPose) transform_->SetPose(position, rotation);
     if (scene_) {
-        scene_->MarkStructureChanged();
+        scene_->PlaceTree(*this, Siblings()->size() - 1);
         bool nowActive = activeSelf_ && (!parent_ || parent_->activeInScene_);
         if (nowActive && !wasActive) scene_->ActivateTree(*this);
         if (!nowActive && wasActive) scene_->DeactivateTree(*this);
@@ -99,29 +120,20 @@ SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, bool ke
 }
 
 int SceneObject::SiblingIndex() const {
-    const auto& siblings = parent_ ? parent_->children_ : (scene_ ? scene_->Roots() : children_);
-    for (size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == this) return static_cast<int>(i);
-    }
-    return 0;
+    if ((!parent_ && !scene_) || !IsAlive()) return 0;
+    return static_cast<int>(SiblingPosition());
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    std::vector<std::unique_ptr<SceneObject>>* siblings = nullptr;
-    if (parent_) {
-        siblings = &parent_->children_;
-    } else if (scene_) {
-        siblings = &scene_->roots_;
-    } else {
-        return;
-    }
+    auto* siblings = Siblings();
+    if (!siblings || !IsAlive()) return;
     int current = SiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(siblings->size()) - 1);
     if (index == current) return;
     auto self = std::move((*siblings)[current]);
     siblings->erase(siblings->begin() + current);
     siblings->insert(siblings->begin() + index, std::move(self));
-    if (scene_) scene_->MarkStructureChanged();
+    if (scene_) scene_->PlaceTree(*this, static_cast<size_t>(index));
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -2,6 +2,7 @@
 // SceneObject: a named node of the scene tree with an active flag, a layer, one Transform and an
 // ordered list of components that it owns. It owns its children too.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,6 +133,10 @@ private:
     bool IsActiveOrDetached() const;
     std::unique_ptr<SceneObject> DetachFromParent();
     void SetSceneRecursive(Scene* scene);
+    // The vector that holds this object (its parent's children or the scene's roots), or null for
+    // a detached root.
+    std::vector<std::unique_ptr<SceneObject>>* Siblings() const;
+    size_t SiblingPosition() const;
 
     std::string name_;
     std::string tag_;
@@ -142,6 +147,8 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
+    // In a scene, keys grow in scene order (depth-first, children in order); see Scene.
+    uint64_t orderKey_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
 };

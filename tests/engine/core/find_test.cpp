@@ -67,6 +67,16 @@ TEST_F(FindTest, ReparentingKeepsWorldPoseAndUpdatesActivity) {
     EXPECT_EQ(tw.Scene().Roots().back().get(), leaf);
 }
 
+TEST(ReparentingTest, OutsideASceneAChildStaysUnderAParent) {
+    TestWorld tw;
+    auto root = SceneObject::Create("Template");
+    SceneObject& child = root->AdoptChild(SceneObject::Create("Part"));
+    child.SetParent(nullptr);
+    EXPECT_EQ(child.Parent(), root.get());
+    EXPECT_EQ(root->ChildCount(), 1);
+    EXPECT_TRUE(tw.Log().Contains("outside a scene", engine::LogLevel::Error));
+}
+
 class Manager : public engine::Behaviour {
 public:
     int setUps = 0;
