@@ -25,9 +25,6 @@ namespace sniper::app {
 
 namespace {
 
-/// Frames (0.4 s at 60 frames per second) the bot of a window run keeps the aim before it fires.
-constexpr int kWatchedHoldFrames = 24;
-
 bool WritePng(const engine::Texture2D& picture, const std::filesystem::path& path, std::string& problem) {
     const std::vector<uint8_t> png = picture.EncodeToPng();
     if (png.empty()) {
@@ -100,7 +97,8 @@ int RunWindow(const Options& options) {
     int status = 0;
     if (botInput) {
         // A person watches: the bot holds its aim for a moment before each shot.
-        autoplay::AutoplayBot bot(*botInput, autoplay::BotSettings{.holdFrames = kWatchedHoldFrames});
+        autoplay::AutoplayBot bot(*botInput,
+                                  autoplay::BotSettings{.holdFrames = autoplay::kWatchedHoldFrames});
         status = PlayAndReport(options, *world, bot, step) == 1 ? 1 : 0;
     }
     // Without the bot, or once it has played its levels, the game runs on until the window is

@@ -261,8 +261,13 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
         if (pointerHeld_) Release();
         return;
     }
-    if (!Aim(level, *scope)) {
-        onTargetFrames_ = 0;
+    const float aimError = Aim(level, *scope);
+    if (aimError > settings_.releaseShare) {
+        if (aimError > settings_.holdShare) {
+            onTargetFrames_ = 0;
+        } else if (onTargetFrames_ > 0) {
+            ++onTargetFrames_;
+        }
         return;
     }
     if (pointerHeld_) {
@@ -310,7 +315,8 @@ Actor::WeakPoint* AutoplayBot::ChooseTarget(RifleLevel& level, engine::Camera& s
     return best;
 }
 
-bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
+float AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
+    constexpr float kNoTarget = std::numeric_limits<float>::infinity();
     Actor::WeakPoint* point = target_.point.Get();
     if (!point || !Shootable(*point) || target_.frames > settings_.aimTimeoutFrames) {
         if (point && target_.frames > settings_.aimTimeoutFrames) skipped_.push_back(target_.point);
@@ -321,7 +327,7 @@ bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
         }
         target_ = {};
         target_.point = point;
-        if (!point) return false;
+        if (!point) return kNoTarget;
     }
     ++target_.frames;
 
@@ -343,7 +349,8 @@ bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
     const float pitchError = wanted.pitch - now.pitch;
     const float distance = std::max(engine::Magnitude(predicted - eye), 0.01f);
     const float angularRadius = std::atan(aim.radius / distance) * kRadToDeg;
-    if (std::hypot(yawError, pitchError) <= angularRadius * settings_.releaseShare) return true;
+    const float error = std::hypot(yawError, pitchError) / std::max(angularRadius, 1e-6f);
+    if (error <= settings_.releaseShare) return error;
 
     // Pixels that PlayerInput turns into the remaining error. Mouse: yaw = "Mouse X" x vertical
     // sensitivity, pitch = -"Mouse Y" x horizontal sensitivity, the axes being pixels x
@@ -353,7 +360,7 @@ bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
     const bool mouseWorks = input._horizontalSensitivity != 0 && input._verticalSensitivity != 0;
     const bool touchWorks = input._touchHorizontalSensitivity != 0 && input._touchVerticalSensitivity != 0;
     const bool useTouch = touchWorks && (settings_.preferTouch || !mouseWorks);
-    if (!useTouch && !mouseWorks) return true;  // the scope cannot be turned: shoot as it is
+    if (!useTouch && !mouseWorks) return 0;  // the scope cannot be turned: shoot as it is
     engine::Vec2 pixels;
     if (useTouch) {
         pixels.x = yawError * static_cast<float>(screen.width) / input._touchVerticalSensitivity;
@@ -368,12 +375,12 @@ bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
 
     if (pointerHeld_ && pointerTouch_ != useTouch) {
         Release();
-        return false;
+        return error;
     }
     if (!pointerHeld_) {
         pointerTouch_ = useTouch;
         PressAt(FreePoint());
-        return false;
+        return error;
     }
     const engine::Vec2 next = pointer_ + pixels;
     if (next.x < kEdgeMargin || next.y < kEdgeMargin ||
@@ -381,10 +388,10 @@ bool AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
         next.y > static_cast<float>(screen.height) - kEdgeMargin) {
         // Out of room: lift the finger and put it down again.
         Release();
-        return false;
+        return error;
     }
     MoveTo(next);
-    return false;
+    return error;
 }
 
 bool AutoplayBot::CanTap(const engine::SceneObject& object) const {

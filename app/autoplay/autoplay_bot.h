@@ -58,6 +58,10 @@ struct BotSettings {
     /// The pointer is lifted once the aim is within this share of the weak point's angular
     /// radius.
     float releaseShare = 0.35f;
+    /// A held aim (see holdFrames) lasts while the aim stays within this share of the weak
+    /// point's angular radius: a walking robot drifts out of the release share within a few
+    /// frames, and the corrections that bring the aim back do not start the hold again.
+    float holdShare = 1.0f;
     /// Frames ahead at which a moving weak point is aimed (the shot is taken a few frames after
     /// the pointer is lifted).
     float leadFrames = 3;
@@ -71,6 +75,9 @@ struct BotSettings {
     /// that a person watching sees the scope settle.
     int holdFrames = 0;
 };
+
+/// The hold of a bot that someone watches in a window: 0.4 s at 60 frames per second.
+inline constexpr int kWatchedHoldFrames = 24;
 
 class AutoplayBot {
 public:
@@ -109,8 +116,10 @@ private:
     /// Taps the open panel's button; true while a panel is open (nothing else is done then).
     bool HandlePanels(UIManager* ui);
     void PlayLevel(RifleLevel& level);
-    /// One frame of steering the scope onto the target; true once the aim is good enough.
-    bool Aim(RifleLevel& level, engine::Camera& scope);
+    /// One frame of steering the scope onto the target (no steering once the aim is within the
+    /// release share). Returns the aim error as a share of the target's angular radius: 0 when
+    /// the scope cannot be turned, infinity when there is nothing to aim at.
+    float Aim(RifleLevel& level, engine::Camera& scope);
     Actor::WeakPoint* ChooseTarget(RifleLevel& level, engine::Camera& scope);
 
     /// Queues a tap on the object if it can be tapped now and was not tapped just before.

@@ -40,6 +40,8 @@ void GiantRobotEnemy::StopMovement() {
 void GiantRobotEnemy::Die() {
     Actor::Die();
     SetTrigger("Die");
+    // A row of empty blocks over the wreck tells nothing.
+    if (HealthBar3D* bar = _healthBar.Get()) bar->Owner().SetActive(false);
 }
 
 engine::Routine GiantRobotEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {

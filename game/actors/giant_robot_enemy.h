@@ -1,8 +1,8 @@
 #pragma once
 // GiantRobotEnemy: what the laser robot and the punch robot share. Both walk their waypoint path
 // with the "Walk" bool, look and aim as a waypoint's actions say, show their health on a block
-// bar, trigger "TakeDamage" on real damage and "Die" at death, and kill the player after the
-// actions of their last waypoint. They differ in their attack and in how they walk on.
+// bar (hidden at death), trigger "TakeDamage" on real damage and "Die" at death, and kill the
+// player after the actions of their last waypoint. They differ in their attack and in how they walk on.
 
 #include "engine/core/ref.h"
 #include "engine/loop/routine.h"

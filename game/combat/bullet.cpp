@@ -2,7 +2,6 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
-#include "engine/log/log.h"
 #include "engine/loop/world.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -61,7 +60,7 @@ void Bullet::Init(BulletData bulletData) {
 
     engine::Transform* target = _bulletData.Target.Get();
     engine::Transform* targetParent = target ? target->Parent() : nullptr;
-    engine::Log::Info("{0}", targetParent ? targetParent->Owner().Name() : std::string("Null"));
+    Debug::D("{0}", targetParent ? targetParent->Owner().Name() : std::string("Null"));
     // A marker without a parent means the aim ray hit nothing: the bullet can only time out.
     if (!targetParent) StartRoutine(LifeTime());
 

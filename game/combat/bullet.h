@@ -16,6 +16,7 @@
 #include "engine/loop/routine.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/rigid_body.h"
+#include "game/foundation/debug_log.h"
 
 namespace sniper {
 
@@ -23,6 +24,10 @@ class GameplayUI;
 
 class Bullet : public engine::Behaviour {
 public:
+    static constexpr std::string_view kDebugName = "Bullet";
+    /// Traces what each bullet homes in on.
+    using Debug = DebugLog<Bullet>;
+
     /// The parameters of one shot, copied into each bullet.
     struct BulletData {
         /// The level's target marker; every copy refers to the same one.

@@ -8,6 +8,7 @@
 #include "game/combat/bullet.h"
 #include "game/combat/camera_controller.h"
 #include "game/combat/camera_follow.h"
+#include "game/combat/camera_inside_hider.h"
 #include "game/combat/camera_shot.h"
 #include "game/combat/gameplay_ui.h"
 #include "game/combat/player_input.h"
@@ -27,6 +28,7 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Add<BaseCamera>("BaseCamera");
     registry.Add<CameraFollow>("CameraFollow");
     registry.Add<CameraShot>("CameraShot");
+    registry.Add<CameraInsideHider>("CameraInsideHider");
     registry.Add<PlayerInput>("PlayerInput");
     registry.Add<CameraController>("CameraController");
     registry.Add<Building>("Building");

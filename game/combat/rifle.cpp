@@ -52,7 +52,7 @@ void Rifle::CalculateBulletTarget(engine::Camera& camera) {
     engine::Physics::SyncTransforms();
     if (auto hit = engine::Physics::CastRay(ray)) {
         engine::Transform& hitTransform = hit->collider->GetTransform();
-        engine::Log::Info("sniped {0}", hitTransform.Owner().Name());
+        Debug::D("sniped {0}", hitTransform.Owner().Name());
         marker->SetParent(&hitTransform, true);
         marker->SetPosition(hit->point);
     } else {

@@ -12,6 +12,7 @@
 #include "engine/data/template.h"
 #include "engine/particles/particle_system.h"
 #include "game/combat/bullet.h"
+#include "game/foundation/debug_log.h"
 
 namespace engine {
 class Camera;
@@ -25,6 +26,10 @@ class PlayerDataController;
 
 class Rifle : public engine::Behaviour {
 public:
+    static constexpr std::string_view kDebugName = "Rifle";
+    /// Traces what each shot was aimed at.
+    using Debug = DebugLog<Rifle>;
+
     /// World units from the camera at which the marker is put when the aim ray hits nothing.
     static constexpr float kMissDistance = 200;
 

@@ -57,8 +57,23 @@ void RifleLevel::OnCreate() {
         }
     }
 
+    ResetView();
+
     const MainData* data = MainData::Instance();
     engine::PublisherSdk::Get().MissionStarted((data ? data->currentLevel : 0) + 1);
+}
+
+void RifleLevel::ResetView() {
+    // The camera rig outlives levels: a level lost or left while zoomed would otherwise start the
+    // next attempt at the old level's scope pose.
+    if (BaseCamera* rig = BaseCamera::Instance()) {
+        SetFieldOfView(*rig, kDefaultFieldOfView);
+        if (engine::Transform* view = _rifle ? _rifle->BaseCameraPoint() : nullptr)
+            rig->SetTarget(view, true);
+    }
+    if (PlayerInput* input = _playerInput.Get()) input->Disable();
+    if (CameraController* cameras = _cameraController.Get()) cameras->SetDefaultState();
+    if (GameplayUI* ui = _gameplayUI.Get(); ui && ui->_scope) ui->_scope->Owner().SetActive(false);
 }
 
 void RifleLevel::OnDestroyed() {

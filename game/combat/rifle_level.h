@@ -57,13 +57,15 @@ public:
     /// True once the level was won or lost.
     bool IsLevelEnded() const { return _levelEnded; }
 
-    /// Subscribes to the level's parts, sets the arrow help and reports the mission start. It
-    /// replaces the base level's camera move.
+    /// Subscribes to the level's parts, sets the arrow help, puts the view at the rifle's base
+    /// camera point (normal field of view, aiming off, scope overlay hidden) and reports the
+    /// mission start. It replaces the base level's camera move.
     void OnCreate() override;
     void OnDestroyed() override;
     void Reflect(engine::Fields& f) override;
 
 private:
+    void ResetView();
     void OnEvent_GameStarted();
     void OnEvent_ScopeEnabled();
     void Zoom();

@@ -1,7 +1,6 @@
 #include "game/economy/ads_timer.h"
 
 #include "engine/core/single_instance.h"
-#include "engine/log/log.h"
 #include "engine/loop/world.h"
 #include "game/flow/main_data.h"
 
@@ -25,7 +24,7 @@ void AdsTimer::OnCreate() {
 }
 
 void AdsTimer::LogRequestFlag() const {
-    engine::Log::Info("isRequestedInterstitialAd = {0} !!!!!!!!!!!!!!", isRequestedInterstitialAd);
+    Debug::D("isRequestedInterstitialAd = {0} !!!!!!!!!!!!!!", isRequestedInterstitialAd);
 }
 
 void AdsTimer::RequestInterstitialAd() {

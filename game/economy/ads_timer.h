@@ -3,12 +3,19 @@
 // interstitial is due, from the three delays of the main data, and is told when an interstitial
 // or a rewarded ad has been shown.
 
+#include <string_view>
+
 #include "engine/core/behaviour.h"
+#include "game/foundation/debug_log.h"
 
 namespace sniper {
 
 class AdsTimer : public engine::Behaviour {
 public:
+    static constexpr std::string_view kDebugName = "AdsTimer";
+    /// Traces the request flag at every request and every shown ad.
+    using Debug = DebugLog<AdsTimer>;
+
     /// Seconds of game time since the last request or reset.
     float timer = 0;
     bool isFirstAdRequsted = false;

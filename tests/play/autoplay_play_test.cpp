@@ -11,10 +11,20 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
+#include "engine/math/bounds.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/services/publisher_sdk.h"
 #include "engine/storage/preferences.h"
 #include "game/actors/actor.h"
+#include "game/actors/giant_robot_enemy.h"
+#include "game/actors/health_bar_3d.h"
+#include "game/combat/base_camera.h"
+#include "game/combat/bullet.h"
+#include "game/combat/player_input.h"
+#include "game/combat/rifle.h"
 #include "game/combat/rifle_level.h"
+#include "game/economy/ads_timer.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level.h"
 #include "game/persistence/player_data_controller.h"
@@ -27,6 +37,9 @@ namespace {
 
 /// Five minutes of frames: far more than any level needs.
 constexpr int kLevelFrameCap = 60 * 60 * 5;
+/// Frames of aiming within which a bot that holds its aim fires: three seconds for the hold, the
+/// turn onto a weak point and the shot animation.
+constexpr int kAimFrameBudget = 60 * 3;
 
 int CountContaining(const std::vector<std::string>& lines, const std::string& fragment) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -53,7 +66,38 @@ void StartAt(GameTestWorld& world, int level) {
     world.Frames(1);
 }
 
-class LevelPlayTest : public StartSceneTest, public ::testing::WithParamInterface<int> {};
+/// True when the camera's near plane could cut a drawn part of the rifle: the camera stands
+/// within the near-clip distance of one of its renderers' boxes. With `drawnOnly` false, hidden
+/// parts count too.
+bool CameraInsideTheRifle(const RifleLevel& level, bool drawnOnly) {
+    BaseCamera* rig = BaseCamera::Instance();
+    const engine::Camera* camera = rig ? rig->Camera() : nullptr;
+    if (!camera || !level._rifle) return false;
+    const engine::Vec3 eye = camera->GetTransform().Position();
+    for (const engine::Renderer* part : level._rifle->Owner().GetAllInChildren<engine::Renderer>(true)) {
+        if (drawnOnly && !(part->Enabled() && part->Owner().IsActiveInScene())) continue;
+        engine::Bounds box = part->GetBounds();
+        box.extents += engine::Vec3(camera->nearClip);
+        if (box.Contains(eye)) return true;
+    }
+    return false;
+}
+
+class LevelPlayTest : public StartSceneTest, public ::testing::WithParamInterface<int> {
+protected:
+    /// Lets the bot play until it has an outcome (at most kLevelFrameCap frames), calling
+    /// `watch` after each frame.
+    void Play(autoplay::AutoplayBot& bot, const std::function<void()>& watch) {
+        for (int frame = 0; frame < kLevelFrameCap && bot.Finished().empty(); ++frame) {
+            bot.Update();
+            World().Frames(1);
+            watch();
+        }
+        ASSERT_EQ(bot.Finished().size(), 1u) << "no outcome within the cap";
+        EXPECT_EQ(bot.Finished().front().outcome, autoplay::Outcome::Won)
+            << autoplay::FormatLevelLine(bot.Finished().front());
+    }
+};
 
 // The bot wins the level; the win pays 50 into the progress record exactly when the delayed win
 // step opens the reward panel, reports the mission as completed and advances the counter.
@@ -89,6 +133,11 @@ TEST_P(LevelPlayTest, BotWinsAndTheWinIsPaidAfterTheDelay) {
     }
 
     ASSERT_EQ(bot.Finished().size(), 1u) << "no outcome within the cap";
+    for (const Actor::GiantRobotEnemy* robot : World().Scene().FindAll<Actor::GiantRobotEnemy>(true)) {
+        ASSERT_TRUE(robot->_healthBar);
+        EXPECT_FALSE(robot->_healthBar->Owner().IsActiveInScene())
+            << "an empty health bar floats over the wreck of " << robot->Owner().Name();
+    }
     const autoplay::LevelStats& stats = bot.Finished().front();
     EXPECT_EQ(stats.outcome, autoplay::Outcome::Won) << autoplay::FormatLevelLine(stats);
     EXPECT_EQ(stats.level, number);
@@ -120,6 +169,44 @@ TEST_P(LevelPlayTest, BotWinsAndTheWinIsPaidAfterTheDelay) {
     EXPECT_TRUE(IsOpen(Ui().tapToStartPanel));
     EXPECT_FALSE(IsOpen(Ui().levelRewardPanel));
     EXPECT_EQ(Data().money, 250) << "200 at the first run and the plain level reward";
+}
+
+// A bot that holds its aim for someone watching (as in a window) keeps its crosshair on a
+// walking robot through the hold and fires soon after every scope opening.
+TEST_P(LevelPlayTest, WatchedBotFiresSoonAfterEveryScopeOpening) {
+    StartAt(World(), GetParam());
+    autoplay::AutoplayBot bot(World().Input(),
+                              autoplay::BotSettings{.holdFrames = autoplay::kWatchedHoldFrames});
+    int aiming = 0;
+    int longest = 0;
+    Play(bot, [&] {
+        const RifleLevel* level = CurrentRifleLevel();
+        aiming = level && level->_playerInput->IsEnabled() ? aiming + 1 : 0;
+        longest = std::max(longest, aiming);
+    });
+    EXPECT_LT(longest, kAimFrameBudget) << "frames of aiming without a shot";
+}
+
+// Before each zoom the camera glides to the scope's eyepiece, which lies within the rifle: the
+// rifle is not drawn from in there, where its lens and receiver would fill the screen.
+TEST_P(LevelPlayTest, TheRifleIsNeverDrawnFromInside) {
+    StartAt(World(), GetParam());
+    autoplay::AutoplayBot bot(World().Input());
+    int framesInside = 0;
+    int framesDrawnInside = 0;
+    Play(bot, [&] {
+        const RifleLevel* level = CurrentRifleLevel();
+        if (!level) return;
+        if (CameraInsideTheRifle(*level, false)) ++framesInside;
+        if (CameraInsideTheRifle(*level, true)) ++framesDrawnInside;
+    });
+    EXPECT_GT(framesInside, 0) << "the camera never reached the eyepiece";
+    EXPECT_EQ(framesDrawnInside, 0);
+    // Back at the rifle's view after the last shot, the rifle shows again.
+    const RifleLevel& level = *CurrentRifleLevel();
+    ASSERT_FALSE(CameraInsideTheRifle(level, false));
+    for (const engine::Renderer* part : level._rifle->Owner().GetAllInChildren<engine::Renderer>(true))
+        EXPECT_TRUE(part->Owner().IsActiveInScene()) << part->Owner().Name();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayTest, ::testing::Values(1, 2, 3),
@@ -207,6 +294,48 @@ TEST(AutoplayDeterminismTest, SameSeedAndInputsEndTheSame) {
     EXPECT_EQ(first.stats.seconds, second.stats.seconds);
     EXPECT_EQ(first.health, second.health);
     EXPECT_EQ(first.positions, second.positions);
+}
+
+}  // namespace
+}  // namespace sniper::testing
+
+namespace sniper::testing {
+namespace {
+
+/// The information lines of a run in which the bot wins the first level and the game goes on
+/// until the first interstitial ad is due, with the trace switches of the rifle, the bullet and
+/// the ads timer on or off.
+std::vector<std::string> InfoLinesOfAPlayedLevel(bool tracing) {
+    GameTestWorld world;
+    Rifle::Debug::Channel().isDebug = tracing;
+    Bullet::Debug::Channel().isDebug = tracing;
+    AdsTimer::Debug::Channel().isDebug = tracing;
+    std::vector<std::string> lines;
+    StartAt(world, 1);
+    autoplay::AutoplayBot bot(world.Input());
+    const std::vector<autoplay::LevelStats> played = autoplay::PlayLevels(world.World(), bot, 1, 300);
+    EXPECT_EQ(played.size(), 1u);
+    const double adDue = MainData::Instance()->interStartDelay + 1;
+    while (world.Clock().gameTime < adDue)
+        world.Frames(1);
+    for (const engine::CaptureSink::Line& line : world.Log().Lines()) {
+        if (line.level == engine::LogLevel::Info) lines.push_back(line.text);
+    }
+    return lines;
+}
+
+// A normal run writes the lines the game means to tell (the analytics events, a panel without
+// an animator) and no trace of its shots or its ad pacing; those come with their debug switches.
+TEST(DebugLinesTest, ShotsAndAdPacingAreTracedOnlyWithTheirSwitchesOn) {
+    for (const std::string& line : InfoLinesOfAPlayedLevel(false)) {
+        const bool meant =
+            line.rfind("Analytics: ", 0) == 0 || line.find(": No panel animator found") != std::string::npos;
+        EXPECT_TRUE(meant) << line;
+    }
+    const std::vector<std::string> traced = InfoLinesOfAPlayedLevel(true);
+    EXPECT_GT(CountContaining(traced, "Rifle: sniped "), 0);
+    EXPECT_GT(CountContaining(traced, "Bullet: "), 0);
+    EXPECT_EQ(CountContaining(traced, "AdsTimer: isRequestedInterstitialAd = false !!!!!!!!!!!!!!"), 1);
 }
 
 }  // namespace

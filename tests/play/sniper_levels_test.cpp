@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -194,6 +196,40 @@ TEST_P(SniperLevelTest, ADoingNothingPlayerLosesAndRestartBuildsTheLevelAgain) {
     EXPECT_FALSE(IsOpen(Ui().levelLosePanel));
     World().Frames(30);
     ASSERT_TRUE(World().Click("TapToPlayButton"));
+    EXPECT_TRUE(ScopeButtonShown());
+}
+
+// The camera rig outlives the level: a player who loses while zoomed in and restarts starts the
+// new attempt from the rifle's view, not from the old scope pose.
+TEST_P(SniperLevelTest, ARestartAfterALossInTheScopeStartsAtTheRiflesView) {
+    StartLevel();
+    ASSERT_TRUE(World().Click("TapToPlayButton"));
+    OpenScope();
+    BaseCamera& rig = *BaseCamera::Instance();
+    ASSERT_FLOAT_EQ(rig.Camera()->fieldOfView, RifleLevel::kScopeFieldOfView);
+    RifleLevel* lost = Current();
+    ASSERT_TRUE(
+        RunUntil([&] { return IsOpen(Ui().levelLosePanel); }, kIdleLossBudget + lost->_delayBeforeLose));
+    ASSERT_TRUE(RunUntil([&] { return ObjectActive("LevelLoseRestartButton"); }, 2));
+    World().Frames(30);
+    ASSERT_TRUE(World().Click("LevelLoseRestartButton"));
+    RifleLevel* level = Current();
+    ASSERT_NE(level, lost);
+
+    auto expectTheRiflesView = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const engine::Transform& view = *level->_rifle->BaseCameraPoint();
+        EXPECT_LT(engine::Distance(rig.GetTransform().Position(), view.Position()), 1e-3f);
+        EXPECT_GT(std::abs(engine::Dot(rig.GetTransform().Rotation(), view.Rotation())), 0.9999f);
+        EXPECT_FLOAT_EQ(rig.Camera()->fieldOfView, RifleLevel::kDefaultFieldOfView);
+        EXPECT_FALSE(level->_playerInput->IsEnabled());
+        EXPECT_FALSE(level->_gameplayUI->_scope->Owner().IsActiveInScene()) << "scope overlay";
+    };
+    expectTheRiflesView("behind the tap-to-start screen");
+    World().Frames(30);
+    ASSERT_TRUE(World().Click("TapToPlayButton"));
+    World().Frames(30);
+    expectTheRiflesView("after the tap");
     EXPECT_TRUE(ScopeButtonShown());
 }
 

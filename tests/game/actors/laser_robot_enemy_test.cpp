@@ -131,6 +131,7 @@ TEST_F(LaserRobotTest, DamageAnimatesOnlyRealHitsOnALivingRobotAndRefreshesTheBa
         tw.Frames(1);
         EXPECT_EQ(triggers.Count("TakeDamage"), hit.takeDamageCount) << hit.damage;
         EXPECT_EQ(Shown(*bar), hit.shown) << hit.damage;
+        EXPECT_EQ(bar->Owner().ActiveSelf(), robot.Health() > 0) << "no empty bar over the wreck";
     }
     EXPECT_EQ(triggers.Count("Die"), 1);
 }

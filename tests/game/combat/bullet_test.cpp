@@ -65,7 +65,10 @@ TEST_F(BulletTest, AimRayPinsTheMarkerToWhatItHits) {
     rifle->CalculateBulletTarget(*scopeCamera);
     EXPECT_EQ(marker->Parent(), &core->GetTransform()) << "the marker travels with what was hit";
     EXPECT_NEAR(engine::Distance(marker->Position(), {0, 1, kCoreFront}), 0.0f, 1e-3f);
-    EXPECT_TRUE(world.Log().Contains("sniped RobotCore"));
+    EXPECT_FALSE(world.Log().Contains("sniped")) << "a trace line, off in the shipped game";
+    Rifle::Debug::Channel().isDebug = true;
+    rifle->CalculateBulletTarget(*scopeCamera);
+    EXPECT_TRUE(world.Log().Contains("Rifle: sniped RobotCore"));
 
     AimAt({0, 60, 20});
     rifle->CalculateBulletTarget(*scopeCamera);

@@ -70,14 +70,21 @@ TEST(AdsTimerTest, RequestsComeWhenTheStartDelayOrAShorterDelayRunsOut) {
     }
 }
 
-TEST(AdsTimerTest, DefaultDelaysRequestOnTheFirstFrameAndLogTheOldFlag) {
-    TestWorld world;
-    Pacing pacing(world, {0, 0, 0});
-    world.Frames(1);
-    EXPECT_TRUE(pacing.timer->isRequestedInterstitialAd);
-    EXPECT_TRUE(world.Log().Contains("isRequestedInterstitialAd = false !!!!!!!!!!!!!!"));
-    pacing.timer->InterstitialAdShowed();
-    EXPECT_TRUE(world.Log().Contains("isRequestedInterstitialAd = true !!!!!!!!!!!!!!"));
+// The old flag is a trace line: it is written only with the timer's debug switch on.
+TEST(AdsTimerTest, DefaultDelaysRequestOnTheFirstFrameAndTraceTheOldFlag) {
+    for (const bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging ? "debugging" : "shipped");
+        TestWorld world;
+        AdsTimer::Debug::Channel().isDebug = debugging;
+        Pacing pacing(world, {0, 0, 0});
+        world.Frames(1);
+        EXPECT_TRUE(pacing.timer->isRequestedInterstitialAd);
+        EXPECT_EQ(world.Log().Contains("AdsTimer: isRequestedInterstitialAd = false !!!!!!!!!!!!!!"),
+                  debugging);
+        pacing.timer->InterstitialAdShowed();
+        EXPECT_EQ(world.Log().Contains("AdsTimer: isRequestedInterstitialAd = true !!!!!!!!!!!!!!"),
+                  debugging);
+    }
 }
 
 }  // namespace

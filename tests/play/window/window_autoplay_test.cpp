@@ -83,6 +83,10 @@ TEST_P(WindowAutoplayTest, PrintsTheLevelLinesAndWritesTheLastFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowAutoplayTest,
                          ::testing::Values(WindowCase{"SecondLevel", "--level 2", {2}},
+                                           // Fixed steps and the watched bot's held aim: the
+                                           // reward panel of the first level opens (the bot's
+                                           // line) before the frames run out.
+                                           WindowCase{"FirstLevelWithinTheFrames", "--frames 800", {1}},
                                            // The frames run out in the middle of the first level.
                                            WindowCase{"StoppedByTheFrames", "--frames 40", {}}),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
