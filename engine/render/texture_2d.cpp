@@ -152,6 +152,16 @@ std::vector<uint8_t> Texture2D::EncodeToPng() const {
     return png;
 }
 
+namespace {
+
+// stb leaves its reason unset on some failures.
+const char* DecodeFailure() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "the data is damaged";
+}
+
+}  // namespace
+
 bool Texture2D::LoadPng(std::span<const uint8_t> bytes, std::string* problem) {
     auto fail = [problem](std::string reason) {
         if (problem) {
@@ -167,7 +177,7 @@ bool Texture2D::LoadPng(std::span<const uint8_t> bytes, std::string* problem) {
     int width = 0, height = 0, channels = 0;
     const int size = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) {
-        return fail(fmt::format("cannot decode PNG: {0}", stbi_failure_reason()));
+        return fail(fmt::format("cannot decode PNG: {0}", DecodeFailure()));
     }
     if (width > kMaxSize || height > kMaxSize) {
         return fail(fmt::format("PNG of {0}x{1} is larger than {2} pixels a side", width, height, kMaxSize));
@@ -176,7 +186,7 @@ bool Texture2D::LoadPng(std::span<const uint8_t> bytes, std::string* problem) {
         return fail(fmt::format("PNG of {0}x{1} has more than {2} pixels", width, height, kMaxPngPixels));
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
-    if (!data) return fail(fmt::format("cannot decode PNG: {0}", stbi_failure_reason()));
+    if (!data) return fail(fmt::format("cannot decode PNG: {0}", DecodeFailure()));
     bool hasAlpha = channels == 2 || channels == 4;
     width_ = width;
     height_ = height;

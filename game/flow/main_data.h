@@ -14,10 +14,11 @@
 #include "engine/loop/routine.h"
 #include "game/flow/level_limits.h"
 #include "game/foundation/debug_log.h"
+#include "game/ui/level_counter.h"
 
 namespace sniper {
 
-class MainData : public engine::Behaviour {
+class MainData : public engine::Behaviour, public LevelCounter {
 public:
     static constexpr std::string_view kDebugName = "MainData";
     using Debug = DebugLog<MainData>;
@@ -98,7 +99,8 @@ public:
     double moveEffect() const { return speedUpgradeLevel * 0.1 + 1.6; }
     double earningEffect() const { return (earningUpgradeLevel + 1.0) * 30.0; }
     /// The level number shown to the player: counter + 1, within 1..kMaxLevelNumber.
-    int32_t LevelNumber() const;
+    int32_t LevelNumber() const override;
+    int32_t CurrentLevel() const override { return currentLevel; }
 
     /// Adds to the main money (negative to spend) and stores it at once. A change that would make
     /// the money NaN or infinite is refused with an error.
@@ -107,11 +109,11 @@ public:
     float GetEarningsValue() const;
     /// Advances the level counter by one and stores it; at kLastLevelCounter the player stays on
     /// the last level.
-    void IncreaceLevel();
+    void IncreaceLevel() override;
     /// Pays the level reward; the multiplied one only once a rewarded ad reports success.
     void TryAddLevelReward(bool isX3);
     void TryAddMinigameReward(bool isX3);
-    double GetLevelRewardValue() const { return 50; }
+    double GetLevelRewardValue() const override { return 50; }
     double GetMiniGameRewardValue() const;
     /// Offline reward for the recorded absence; consumes the stored close time.
     double GetOfflineRewardValue();

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the components of the game-flow folder by the names that content files use.
+// Registers the components of the game-flow folder by the names that content files use, and
+// installs the panels' way into the flow.
 
 namespace engine {
 class ComponentRegistry;

@@ -5,15 +5,15 @@
 #include "engine/core/fields.h"
 #include "engine/input/input.h"
 #include "engine/loop/world.h"
-#include "game/flow/main_data.h"
+#include "game/ui/panel_flow.h"
 
 namespace sniper {
 
 void LevelsProgressUI::UpdateProgress() {
-    MainData* data = MainData::Instance();
+    LevelCounter* data = PanelFlow::Current().Levels();
     // The counter is checked when it is loaded; a negative one set in a run must still not index
     // before the lists.
-    const int32_t level = data ? std::max(data->currentLevel, 0) : 0;
+    const int32_t level = data ? std::max(data->CurrentLevel(), 0) : 0;
     const auto cellCount = static_cast<int32_t>(_cells.size());
     if (cellCount > 0) {
         for (int32_t i = 0; i < cellCount; ++i)
@@ -41,7 +41,7 @@ void LevelsProgressUI::PaintCell(int32_t index, int32_t border) {
 void LevelsProgressUI::OnFrame() {
     const engine::Input* input = engine::World::Current().FindModule<engine::Input>();
     if (!input || !input->GetKeyDown(engine::Key::K)) return;
-    if (MainData* data = MainData::Instance()) data->IncreaceLevel();
+    if (LevelCounter* data = PanelFlow::Current().Levels()) data->IncreaceLevel();
     UpdateProgress();
 }
 

@@ -23,7 +23,7 @@ public:
     /// The cells in order; the row wraps every _cells.size() levels.
     std::vector<engine::Ref<engine::Image>> _cells;
 
-    /// Repaints the cells and the two icons from the main data's level counter.
+    /// Repaints the cells and the two icons from the game's level counter.
     void UpdateProgress();
 
     /// Developer shortcut: the K key advances the level counter and repaints.

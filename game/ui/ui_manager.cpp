@@ -11,11 +11,10 @@
 #include "engine/loop/world.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/toggle.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/main_data.h"
 #include "game/foundation/coroutine_actions.h"
 #include "game/persistence/player_data_controller.h"
 #include "game/ui/generic_ui.h"
+#include "game/ui/panel_flow.h"
 
 namespace sniper {
 
@@ -55,25 +54,17 @@ void UIManager::SetUp() {
     // The buttons below must be bound before they are wired.
     LinkAll();
     if (engine::Button* button = tapToStartPanel.tapToPlayButton.Get()) {
-        button->onClick.Add(*this, [] {
-            if (GameManager* game = GameManager::Instance()) game->OnClick_TapToStart();
-        });
+        button->onClick.Add(*this, [] { PanelFlow::Current().OnClick_TapToStart(); });
     }
     SetObjectActive(levelRewardPanel.levelRewardButton.Get(), false);
     if (engine::Button* button = levelRewardPanel.levelRewardButton.Get()) {
-        button->onClick.Add(*this, [] {
-            if (GameManager* game = GameManager::Instance()) game->OnClick_LevelTakeReward(false);
-        });
+        button->onClick.Add(*this, [] { PanelFlow::Current().OnClick_LevelTakeReward(false); });
     }
     if (engine::Button* button = levelRewardPanel.levelRewardX3Button.Get()) {
-        button->onClick.Add(*this, [] {
-            if (GameManager* game = GameManager::Instance()) game->OnClick_LevelTakeReward(true);
-        });
+        button->onClick.Add(*this, [] { PanelFlow::Current().OnClick_LevelTakeReward(true); });
     }
     if (engine::Button* button = levelLosePanel.levelLoseRestartButton.Get()) {
-        button->onClick.Add(*this, [] {
-            if (GameManager* game = GameManager::Instance()) game->OnClick_Restart();
-        });
+        button->onClick.Add(*this, [] { PanelFlow::Current().OnClick_Restart(); });
     }
     Leveling::PlayerDataController::SetMoneyTextWriter([](const std::string& text) {
         UIManager* ui = Single::Recorded();
@@ -95,7 +86,7 @@ void UIManager::HideTapToStartPanel(bool isInstant) {
 void UIManager::ShowLevelRewardPanel(float showNoThanksDelay) {
     Debug::D("ShowLevelRewardPanel");
     levelRewardPanel.SetPanelActive(true, false);
-    MainData* data = MainData::Instance();
+    LevelCounter* data = PanelFlow::Current().Levels();
     if (data)
         GenericUI::ChangeText(levelRewardPanel.levelRewardTitleText.Get(),
                               fmt::format("LEVEL {0}", data->LevelNumber()));

@@ -1,0 +1,24 @@
+#include "game/flow/game_panel_flow.h"
+
+#include "game/flow/game_manager.h"
+#include "game/flow/main_data.h"
+
+namespace sniper {
+
+void GamePanelFlow::OnClick_TapToStart() {
+    if (GameManager* game = GameManager::Instance()) game->OnClick_TapToStart();
+}
+
+void GamePanelFlow::OnClick_LevelTakeReward(bool isX2) {
+    if (GameManager* game = GameManager::Instance()) game->OnClick_LevelTakeReward(isX2);
+}
+
+void GamePanelFlow::OnClick_Restart() {
+    if (GameManager* game = GameManager::Instance()) game->OnClick_Restart();
+}
+
+LevelCounter* GamePanelFlow::Levels() {
+    return MainData::Instance();
+}
+
+}  // namespace sniper

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+#include "game/ui/widget.h"
+#include "game/flow/screen.h"
