@@ -76,6 +76,8 @@ protected:
     virtual Vec3 ShapeOffset() const { return center_; }
     /// True when data the shape was built from changed behind the collider's back (mesh edits).
     virtual bool ShapeOutdated() const { return false; }
+    /// True when ShapeOutdated can ever turn true (the shape is built from outside data: a mesh).
+    virtual bool HasOutsideShapeData() const { return false; }
     /// A dimension changed: the physics shape is rebuilt before the next step or query.
     void ShapeChanged();
 
@@ -98,7 +100,8 @@ private:
     bool needsPlacing_ = false;
     bool shapeDirty_ = true;
     bool shapeConvex_ = false;
-    int childIndex_ = -1;  // among the body's solid colliders
+    int childIndex_ = -1;    // among the body's solid colliders
+    bool followed_ = false;  // in its body's FollowedChildren, which the steps check instead
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // static colliders and parts (triggers, concave shapes)
     Mat4 syncedMatrix_{0.0f};

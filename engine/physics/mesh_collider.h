@@ -35,6 +35,7 @@ protected:
     bool IsConcave() const override { return !convex_; }
     Vec3 ShapeOffset() const override { return Vec3{0.0f}; }
     bool ShapeOutdated() const override;
+    bool HasOutsideShapeData() const override { return true; }
 
 private:
     const MeshShape* Data() const;

@@ -14,6 +14,12 @@
 // Kinematic bodies pair with static colliders (Bullet's default filter would not), and layers
 // that ignore each other never pair; trigger colliders, and concave mesh colliders on kinematic
 // bodies, are separate Bullet objects that follow their body.
+//
+// Colliders on child objects of a body follow their objects as each step finds them. For a
+// kinematic body (a robot of many animated boxes) each step only reads its object tree; the
+// body's Bullet shape takes the new poses when a query, a contact or a pose request comes to it,
+// so queries and contacts see what they saw before, and an animated body nothing comes near
+// costs little.
 
 #include <memory>
 #include <optional>

@@ -9,6 +9,7 @@
 #include "engine/loop/world.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/followed_children.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {

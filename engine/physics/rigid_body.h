@@ -18,6 +18,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+struct FollowedChildren;
 
 enum class ForceMode {
     /// Newtons, applied over the next step (mass matters).
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::vector<Collider*> solids_;  // the body's shape, in child order
     std::vector<Collider*> parts_;   // colliders with their own Bullet object that follow the body
+    // Kinematic with solids on child objects: their poses as the steps read them.
+    std::unique_ptr<FollowedChildren> followed_;
     bool mixedLayers_ = false;
     bool hasChildSolids_ = false;  // solids on other objects than the body's
     // The Bullet body's frame (centre of mass) in the object's unscaled frame.

@@ -298,6 +298,37 @@ TEST_F(RayTest, SphereCastAndOverlapSphere) {
     EXPECT_TRUE(Physics::OverlapSphere({0.8f, 0, 8.0f}, 1.0f).empty());
 }
 
+// Every query sees every solid of a body of several colliders where it is, also one that only
+// reaches a later solid (a dynamic body's compound is shifted to its centre of mass).
+TEST_F(RayTest, QueriesFindEachSolidOfABodyOfSeveralColliders) {
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        auto& root = Box("hips", {0, 0, 10}, {1, 1, 1});
+        Body(root, kinematic, false);
+        std::vector<engine::Collider*> solids{&root};
+        solids.push_back(&Sphere("core", {4, 0, 10}, 0.5f, false, &root.Owner()));
+        solids.push_back(&Box("hand", {8, 0, 10}, {1, 1, 1}, false, &root.Owner()));
+        Steps(1);
+        for (size_t i = 0; i < solids.size(); ++i) {
+            SCOPED_TRACE(solids[i]->Owner().Name());
+            const float x = 4.0f * static_cast<float>(i);
+            // Overlaps only the solid's near face, from in front of it.
+            auto found = Physics::OverlapSphere({x, 0, 9.2f}, 0.4f);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0], solids[i]);
+            auto hit = Physics::CastRay(Ray::Make({x, 0, 0}, {0, 0, 1}));
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider, solids[i]);
+            ExpectNear(hit->point, {x, 0, 9.5f});
+            auto swept = Physics::SphereCast(Ray::Make({x, 0, 0}, {0, 0, 1}), 0.1f);
+            ASSERT_TRUE(swept);
+            EXPECT_EQ(swept->collider, solids[i]);
+            EXPECT_NEAR(swept->distance, 9.4f, 1e-2f);
+        }
+        Scene().Clear();
+    }
+}
+
 TEST_F(RayTest, ClosestPointAndBounds) {
     auto& box = Box("box", {0, 0, 0}, {2, 2, 2});
     box.GetTransform().SetRotation(engine::Euler(0, 45, 0));
