@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/types.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

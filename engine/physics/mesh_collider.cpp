@@ -8,7 +8,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/mesh_shape.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/world.h"
 #include "engine/physics/bullet_convert.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/types.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

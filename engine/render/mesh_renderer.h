@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/asset.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

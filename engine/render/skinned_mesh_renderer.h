@@ -8,7 +8,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -21,7 +21,7 @@
 #include "engine/math/types.h"
 #include "engine/render/color32.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/ui_draw_list.h"

@@ -8,7 +8,7 @@
 #include "engine/particles/particle_module.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_system_renderer.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {

@@ -6,7 +6,7 @@
 #include "engine/data/component_registry.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/register_physics_components.h"
-#include "engine/render/mesh.h"
+#include "engine/geometry/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace sniper::testing {
