@@ -36,25 +36,14 @@ std::string Chain(int levels, std::string_view innermost = "") {
     return text;
 }
 
-class LoadingLimitsTest : public DataTest {
+class LoadingLimitsTest : public TemplateFileTest {
 protected:
-    std::shared_ptr<engine::Template> Load(const std::string& path) {
-        return engine::LoadTemplateFile(path, errors);
-    }
-    std::string Describe() const {
-        std::string text;
-        for (const auto& e : errors)
-            text += e.file + ": " + e.jsonPath + ": " + e.message + "\n";
-        return text;
-    }
     bool Has(const std::string& file, const std::string& jsonPath, const std::string& message) const {
         for (const auto& e : errors) {
             if (e.file == file && e.jsonPath == jsonPath && e.message == message) return true;
         }
         return false;
     }
-
-    engine::ContentErrors errors;
 };
 
 TEST_F(LoadingLimitsTest, DeeplyNestedFilesAreRefusedWhole) {

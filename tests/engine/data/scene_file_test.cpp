@@ -15,21 +15,7 @@ using engine::ContentError;
 using engine::ContentErrors;
 using engine::SceneObject;
 
-class SceneFileTest : public DataTest {
-protected:
-    std::shared_ptr<engine::Template> Load(const std::string& path) {
-        return engine::LoadTemplateFile(path, errors);
-    }
-
-    std::string Describe() const {
-        std::string text;
-        for (const auto& e : errors)
-            text += e.file + ": " + e.jsonPath + ": " + e.message + "\n";
-        return text;
-    }
-
-    ContentErrors errors;
-};
+class SceneFileTest : public TemplateFileTest {};
 
 constexpr std::string_view kRobot = R"({
   "name": "Robot",

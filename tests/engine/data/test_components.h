@@ -15,6 +15,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/asset_store.h"
+#include "engine/data/scene_file.h"
 #include "engine/data/template.h"
 #include "engine/log/log.h"
 #include "engine/loop/world.h"
@@ -155,6 +156,23 @@ protected:
     TempDir content_;
     std::shared_ptr<engine::CaptureSink> log_;
     std::unique_ptr<engine::World> world_;
+};
+
+/// DataTest that loads template files and keeps their content errors.
+class TemplateFileTest : public DataTest {
+protected:
+    std::shared_ptr<engine::Template> Load(const std::string& path) {
+        return engine::LoadTemplateFile(path, errors);
+    }
+    /// Every error, one "file: path: message" line each, for failure messages.
+    std::string Describe() const {
+        std::string text;
+        for (const auto& e : errors)
+            text += e.file + ": " + e.jsonPath + ": " + e.message + "\n";
+        return text;
+    }
+
+    engine::ContentErrors errors;
 };
 
 }  // namespace sniper::testing
