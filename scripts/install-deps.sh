@@ -9,9 +9,18 @@ packages=(
     libfmt-dev libcli11-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [[ "${1:-}" == "--with-xvfb" ]]; then
-    packages+=(xvfb xauth)
-fi
+# Extra groups: --with-xvfb (a display for the window tests, and python3 for
+# scripts/kill_loop.sh), --with-fuzz (clang and its libFuzzer runtime, for scripts/fuzz.sh).
+for group in "$@"; do
+    case "$group" in
+        --with-xvfb) packages+=(xvfb xauth python3) ;;
+        --with-fuzz) packages+=(clang libclang-rt-14-dev) ;;
+        *)
+            echo "unknown option $group (known: --with-xvfb --with-fuzz)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
