@@ -13,6 +13,8 @@ struct SniperRun {
     std::string output;
     /// The output split into lines.
     std::vector<std::string> lines;
+    /// Standard error, when it did not join the output.
+    std::string errors;
 };
 
 /// `binary arguments`, through the shell; standard error joins the output or is dropped.

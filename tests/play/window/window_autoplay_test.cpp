@@ -68,8 +68,8 @@ TEST_P(WindowAutoplayTest, PrintsTheLevelLinesAndWritesTheLastFrame) {
     std::string output;
     for (const std::string& line : run.lines)
         output += line + "\n";
-    EXPECT_EQ(run.exitCode, 0) << output;
-    ASSERT_EQ(run.lines.size(), c.levels.size()) << output;
+    EXPECT_EQ(run.exitCode, 0) << output << run.errors;
+    ASSERT_EQ(run.lines.size(), c.levels.size()) << output << run.errors;
     const std::regex form(R"(level=(\d+) outcome=won shots=(\d+) seconds=(\d+\.\d))");
     for (size_t i = 0; i < run.lines.size(); ++i) {
         std::smatch match;
