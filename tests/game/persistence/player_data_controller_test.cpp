@@ -14,6 +14,7 @@
 #include "game/persistence/damage_upgrade_ui.h"
 #include "game/persistence/player_prefs.h"
 #include "game/persistence/save_load_system.h"
+#include "tests/game/persistence/damage_upgrade_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {
@@ -30,15 +31,7 @@ constexpr const char* kNewRecord =
 // The status panel's money text and the upgrade button as the scene has them.
 struct Screen {
     explicit Screen(engine::Scene& scene) {
-        // Built inactive, as a loaded panel is wired before its creation step runs.
-        auto& panel = scene.CreateObject("DamageUpgrade");
-        panel.SetActive(false);
-        ui = &panel.Add<DamageUpgradeUI>();
-        ui->_buy = &scene.CreateObject("Buy", &panel).Add<engine::Button>();
-        ui->_arrow = &scene.CreateObject("Arrow", &panel).Add<engine::Image>();
-        ui->_level = &scene.CreateObject("Level", &panel).Add<engine::Text>();
-        ui->_cost = &scene.CreateObject("Cost", &panel).Add<engine::Text>();
-        panel.SetActive(true);
+        ui = &MakeDamageUpgradeButton(scene);
         auto& holder = scene.CreateObject("PlayerDataController");
         controller = &holder.Add<PlayerDataController>();
         controller->_damageUpgradeUI = ui;

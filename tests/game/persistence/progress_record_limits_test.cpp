@@ -13,6 +13,7 @@
 #include "game/persistence/player_data_controller.h"
 #include "game/persistence/player_prefs.h"
 #include "game/persistence/save_load_system.h"
+#include "tests/game/persistence/damage_upgrade_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace sniper::testing {
@@ -38,14 +39,7 @@ void StoreRecord(int32_t money, int32_t damage, int32_t level) {
 struct Progress {
     explicit Progress(TestWorld& world) {
         engine::Scene& scene = world.Scene();
-        auto& panel = scene.CreateObject("DamageUpgrade");
-        panel.SetActive(false);
-        ui = &panel.Add<DamageUpgradeUI>();
-        ui->_buy = &scene.CreateObject("Buy", &panel).Add<engine::Button>();
-        ui->_arrow = &scene.CreateObject("Arrow", &panel).Add<engine::Image>();
-        ui->_level = &scene.CreateObject("Level", &panel).Add<engine::Text>();
-        ui->_cost = &scene.CreateObject("Cost", &panel).Add<engine::Text>();
-        panel.SetActive(true);
+        ui = &MakeDamageUpgradeButton(scene);
         controller = &scene.CreateObject("PlayerDataController").Add<PlayerDataController>();
         controller->_damageUpgradeUI = ui;
         world.Frames(1);
