@@ -7,19 +7,13 @@
 #include <fmt/format.h>
 
 #include "engine/data/content_limits.h"
+#include "tests/engine/data/test_components.h"
 
 namespace sniper::testing {
 namespace {
 
 using engine::kMaxJsonDepth;
 using engine::ParseJson;
-
-std::string Repeat(std::string_view part, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += part;
-    return text;
-}
 
 // `depth` arrays inside one another around a number.
 std::string NestedArrays(int depth) {

@@ -16,13 +16,6 @@ namespace {
 using engine::kMaxJsonDepth;
 using engine::kMaxObjectDepth;
 
-std::string Repeat(std::string_view part, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += part;
-    return text;
-}
-
 // `levels` objects each the only child of the one before; the last one holds `innermost`.
 std::string Chain(int levels, std::string_view innermost = "") {
     std::string text;

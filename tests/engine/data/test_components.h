@@ -141,6 +141,14 @@ class Unlisted : public engine::Component {};
 /// Registers the classes above (and the Note loader for notes/); repeated calls do nothing.
 void RegisterTestComponents();
 
+/// `part` written `times` times one after another (nesting bombs and long texts).
+inline std::string Repeat(std::string_view part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
 /// A world whose content folder is a temporary folder that the test fills, with a capture log.
 class DataTest : public ::testing::Test {
 protected:
