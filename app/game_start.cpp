@@ -20,6 +20,16 @@ engine::WorldOptions WorldOptionsFor(const Options& options, bool headless) {
     return worldOptions;
 }
 
+void ApplyScreenOptions(const Options& options, engine::World& world) {
+    engine::Screen& screen = world.GetScreen();
+    if (options.headless) {
+        screen.width = options.width;
+        screen.height = options.height;
+    }
+    const auto& [left, top, right, bottom] = options.safeArea;
+    screen.safeArea = {.left = left, .top = top, .right = right, .bottom = bottom};
+}
+
 bool LoadStartScene(const Options& options, engine::World& world) {
     // Opened before anything plays, so a damaged, read-only or busy data folder is told at start.
     engine::PrefsStore& preferences = engine::Preferences();

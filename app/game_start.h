@@ -21,6 +21,10 @@ engine::WorldOptions WorldOptionsFor(const Options& options, bool headless);
 
 /// Stores the level counter for --level (the managers read it when they set up), then loads the
 /// options' scene. False, with a message on stderr, when the scene cannot start.
+/// The run's safe area on the world's screen; headless worlds also take the asked-for size (a
+/// window's screen follows the window).
+void ApplyScreenOptions(const Options& options, engine::World& world);
+
 bool LoadStartScene(const Options& options, engine::World& world);
 
 /// Lets the bot play `options.levels` levels, one printed line per level. `runFrame` runs one

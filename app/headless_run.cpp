@@ -15,6 +15,7 @@ constexpr int kDefaultHeadlessFrames = 600;  // ten seconds at 60 frames per sec
 int RunHeadless(const Options& options) {
     const engine::WorldOptions worldOptions = WorldOptionsFor(options, true);
     auto world = CreateGameWorld(worldOptions);
+    ApplyScreenOptions(options, *world);
     if (!LoadStartScene(options, *world)) return 1;
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     int ran = 0;

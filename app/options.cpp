@@ -35,6 +35,24 @@ std::string WholeRangeMessage(std::string_view name, T low, T high, const std::s
            std::to_string(high) + " (got '" + given + "')";
 }
 
+/// Splits "a<sep>b<sep>…" into exactly `count` whole numbers in [low, high].
+template <size_t N>
+bool ReadWholeList(const std::string& text, char separator, int low, int high, std::array<int, N>& out) {
+    std::array<int, N> values{};
+    size_t begin = 0;
+    for (size_t i = 0; i < N; ++i) {
+        const size_t end = i + 1 < N ? text.find(separator, begin) : text.size();
+        if (end == std::string::npos) return false;
+        if (!ReadWhole(text.substr(begin, end - begin), low, high, values[i])) return false;
+        begin = end + 1;
+    }
+    out = values;
+    return true;
+}
+
+constexpr int kMinWindowSide = 120;
+constexpr int kMaxWindowSide = 8192;
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -63,6 +81,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     std::string seed;
     std::string level;
     std::string levels;
+    std::string window;
+    std::string safeArea;
     CLI::App cli{"Sniper: a level-based sniper game", "sniper"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame step, no GPU)");
     cli.add_option("--frames", frames, "Run this many frames, then quit")->type_name("N");
@@ -77,6 +97,12 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--levels", levels, "With --autoplay: levels to play before quitting")->type_name("N");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as a PNG file (the frames then take the fixed 1/60 s step)");
+
+    cli.add_option("--window", window, "Window size in screen points, e.g. 1080x2340 (default 540x960)")
+        ->type_name("WxH");
+    cli.add_option("--safe-area", safeArea,
+                   "Pixels a notch or bars cover at the left, top, right and bottom edge, e.g. 0,90,0,60")
+        ->type_name("L,T,R,B");
 
     ParseResult result;
     auto refuse = [&result](std::string message) {
@@ -104,6 +130,26 @@ ParseResult ParseOptions(int argc, char** argv) {
         return refuse(WholeRangeMessage("--level", 1, kMaxLevelNumber, level));
     if (given("--levels") && !ReadWhole(levels, 1, kMaxLevelNumber, options.levels))
         return refuse(WholeRangeMessage("--levels", 1, kMaxLevelNumber, levels));
+    if (given("--window")) {
+        std::array<int, 2> size{};
+        if (!ReadWholeList(window, 'x', kMinWindowSide, kMaxWindowSide, size)) {
+            return refuse("sniper: --window must be WIDTHxHEIGHT, each a whole number from " +
+                          std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + " (got '" +
+                          window + "')");
+        }
+        options.width = size[0];
+        options.height = size[1];
+    }
+    if (given("--safe-area")) {
+        const bool read = ReadWholeList(safeArea, ',', 0, kMaxWindowSide, options.safeArea);
+        const auto& [left, top, right, bottom] = options.safeArea;
+        // Controls need room: the covered edges may take at most half of either side.
+        if (!read || (left + right) * 2 > options.width || (top + bottom) * 2 > options.height) {
+            return refuse("sniper: --safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels, leaving at least half of "
+                          "the window's width and height free (got '" +
+                          safeArea + "')");
+        }
+    }
     // Given but empty ("--data-dir ''", an unset variable in a script) would quietly mean the
     // default folder.
     for (const char* path : {"--data-dir", "--content-dir", "--screenshot"}) {

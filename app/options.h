@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the sniper executable.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,11 @@ struct Options {
     /// Levels the bot plays before the run ends (with --autoplay).
     int levels = 1;
     std::filesystem::path screenshot;
+    /// Window size in screen points; headless runs lay out their screen at this size too.
+    int width = 540;
+    int height = 960;
+    /// Pixels covered by a notch or bars: left, top, right, bottom.
+    std::array<int, 4> safeArea{0, 0, 0, 0};
 };
 
 struct ParseResult {

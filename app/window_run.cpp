@@ -49,6 +49,8 @@ int RunWindow(const Options& options) {
         return 1;
     }
     engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
     std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, &why);
     if (!window) {
         std::fprintf(stderr, "sniper: cannot open a window (%s); run with --headless\n", why.c_str());
@@ -74,6 +76,7 @@ int RunWindow(const Options& options) {
 
     // The screen has its real size before the scene lays out its UI.
     engine::WindowApp app(*world, *window, source);
+    ApplyScreenOptions(options, *world);
 
     if (!LoadStartScene(options, *world)) return 1;
 

@@ -5,6 +5,7 @@
 // virtual operations.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     engine::Event<Actor&> Died;
     /// When an enemy kind has finished its attack on the player.
     engine::Event<> PlayerKilled;
+    /// When an attack begins that the player should see coming (a building about to be hit, the
+    /// player about to be reached), with the warning a player reads.
+    engine::Event<const std::string&> ThreatStarted;
 
     int Health() const { return _health; }
     int MaxHealth() const { return _maxHealth; }

@@ -44,7 +44,24 @@ void GiantRobotEnemy::Die() {
     if (HealthBar3D* bar = _healthBar.Get()) bar->Owner().SetActive(false);
 }
 
+void GiantRobotEnemy::WarnOfThreat(const WayPoint& wayPoint) {
+    const ActorMovement* movement = _movement.Get();
+    if (movement && !movement->HasNextWayPoint()) {
+        ThreatStarted.Raise(_approachWarning);
+        return;
+    }
+    for (const WayPointAction& action : wayPoint.Actions()) {
+        if (action.Type() == WayPointAction::ActionType::Shoot) {
+            ThreatStarted.Raise(_attackWarning);
+            return;
+        }
+    }
+}
+
 engine::Routine GiantRobotEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {
+    // Warned before the turn and aim, so that a player sees the attack coming while there is
+    // still time to answer it.
+    if (const WayPoint* point = wayPoint.Get()) WarnOfThreat(*point);
     for (size_t i = 0;; ++i) {
         WayPoint* point = wayPoint.Get();
         if (!point || i >= point->Actions().size()) break;
@@ -74,6 +91,8 @@ engine::Routine GiantRobotEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) 
 void GiantRobotEnemy::Reflect(engine::Fields& f) {
     Actor::Reflect(f);
     f("_healthBar", _healthBar);
+    f("_attackWarning", _attackWarning);
+    f("_approachWarning", _approachWarning);
 }
 
 }  // namespace sniper::Actor

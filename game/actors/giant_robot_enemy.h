@@ -22,6 +22,11 @@ class GiantRobotEnemy : public Actor {
 public:
     // ---- designer-set ----
     engine::Ref<HealthBar3D> _healthBar;
+    /// Shown to the player when the robot starts the actions of a waypoint that attack.
+    std::string _attackWarning = "ATTACK INCOMING!";
+    /// Shown when the robot starts the actions of its last waypoint, after which it kills the
+    /// player.
+    std::string _approachWarning = "THE ROBOT IS AT YOUR POST!";
 
     void StartMoving() override;
 
@@ -41,6 +46,7 @@ protected:
 
 private:
     engine::Routine ActionSequence(engine::Ref<WayPoint> wayPoint);
+    void WarnOfThreat(const WayPoint& wayPoint);
     void UpdateHealthBar();
 };
 

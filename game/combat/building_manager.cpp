@@ -8,6 +8,7 @@
 namespace sniper {
 
 void BuildingManager::OnCreate() {
+    _total = static_cast<int>(_buildings.size());
     for (const auto& ref : _buildings) {
         if (Building* building = ref.Get()) {
             building->Destroyed.Add(*this, [this](Building& destroyed) { OnBuildingDestroyed(destroyed); });
@@ -20,6 +21,7 @@ void BuildingManager::OnBuildingDestroyed(Building& building) {
                            [&](const engine::Ref<Building>& b) { return b == &building; });
     if (it == _buildings.end()) return;
     _buildings.erase(it);
+    BuildingDestroyed.Raise(Standing());
     if (_buildings.empty()) AllBuildingsDestroyed.Raise();
 }
 

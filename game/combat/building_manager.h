@@ -19,12 +19,20 @@ public:
     std::vector<engine::Ref<Building>> _buildings;
 
     engine::Event<> AllBuildingsDestroyed;
+    /// After each building that falls, with the buildings still standing.
+    engine::Event<int> BuildingDestroyed;
+
+    /// Buildings the level began with, and those still standing.
+    int Total() const { return _total; }
+    int Standing() const { return static_cast<int>(_buildings.size()); }
 
     void Reflect(engine::Fields& f) override;
     void OnCreate() override;
 
 private:
     void OnBuildingDestroyed(Building& building);
+
+    int _total = 0;
 };
 
 }  // namespace sniper

@@ -14,7 +14,9 @@
 #include "game/combat/player_input.h"
 #include "game/combat/rifle.h"
 #include "game/combat/rifle_level.h"
+#include "game/combat/threat_warning.h"
 #include "game/combat/time_manager.h"
+#include "game/combat/towers_counter.h"
 
 namespace sniper {
 
@@ -33,6 +35,8 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Add<CameraController>("CameraController");
     registry.Add<Building>("Building");
     registry.Add<BuildingManager>("BuildingManager");
+    registry.Add<ThreatWarning>("ThreatWarning");
+    registry.Add<TowersCounter>("TowersCounter");
 }
 
 }  // namespace sniper

@@ -11,10 +11,12 @@
 #include "game/combat/gameplay_ui.h"
 #include "game/combat/player_input.h"
 #include "game/combat/rifle.h"
+#include "game/combat/threat_warning.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_data.h"
 #include "game/foundation/coroutine_actions.h"
 #include "game/persistence/player_data_controller.h"
+#include "game/ui/lose_reason.h"
 #include "game/ui/ui_manager.h"
 
 namespace sniper {
@@ -42,7 +44,7 @@ void RifleLevel::OnCreate() {
         enemies->EnemyReceivedDamage.Add(*this, [this] { OfferNewShot(); });
     }
     if (BuildingManager* buildings = _buildingManager.Get()) {
-        buildings->AllBuildingsDestroyed.Add(*this, [this] { OnEvent_PlayerKilled(); });
+        buildings->AllBuildingsDestroyed.Add(*this, [this] { OnEvent_AllBuildingsDestroyed(); });
     }
     if (Rifle* rifle = _rifle.Get()) rifle->BulletDestroyedWithoutHit.Add(*this, [this] { OfferNewShot(); });
 
@@ -54,6 +56,7 @@ void RifleLevel::OnCreate() {
             } else {
                 enemy->HideArrowHelp();
             }
+            enemy->ThreatStarted.Add(*this, [this](const std::string& warning) { OnEvent_ThreatStarted(warning); });
         }
     }
 
@@ -87,6 +90,9 @@ void RifleLevel::OnDestroyed() {
         enemies->AllEnemiesKilled.Remove(*this);
         enemies->PlayerKilled.Remove(*this);
         enemies->EnemyReceivedDamage.Remove(*this);
+        for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
+            if (enemy) enemy->ThreatStarted.Remove(*this);
+        }
     }
     if (BuildingManager* buildings = _buildingManager.Get()) buildings->AllBuildingsDestroyed.Remove(*this);
     if (Rifle* rifle = _rifle.Get()) rifle->BulletDestroyedWithoutHit.Remove(*this);
@@ -150,12 +156,21 @@ void RifleLevel::OnEvent_AllEnemiesKilled() {
 }
 
 void RifleLevel::OnEvent_PlayerKilled() {
-    if (!_levelEnded) Lose();
+    if (!_levelEnded) Lose(_playerKilledText);
+}
+
+void RifleLevel::OnEvent_AllBuildingsDestroyed() {
+    if (!_levelEnded) Lose(_buildingsLostText);
+}
+
+void RifleLevel::OnEvent_ThreatStarted(const std::string& warning) {
+    if (ThreatWarning* line = _threatWarning.Get(); line && !_levelEnded) line->Show(warning);
 }
 
 void RifleLevel::EndLevel() {
     _levelEnded = true;
     if (GameplayUI* ui = _gameplayUI.Get()) ui->HideMainUI();
+    if (ThreatWarning* line = _threatWarning.Get()) line->Hide();
 }
 
 // The delayed steps below do not depend on the level: they run even if it was unloaded.
@@ -169,11 +184,13 @@ void RifleLevel::Win() {
     });
 }
 
-void RifleLevel::Lose() {
+void RifleLevel::Lose(const std::string& reason) {
     EndLevel();
-    CoroutineActions::ExecuteAction(_delayBeforeLose, [] {
+    _lossReason = reason;
+    CoroutineActions::ExecuteAction(_delayBeforeLose, [reason] {
         engine::PublisherSdk::Get().MissionFailed();
         if (UIManager* ui = UIManager::Instance()) ui->ShowGameOverPanel();
+        LoseReason::ShowInScene(reason);
     });
 }
 
@@ -189,6 +206,9 @@ void RifleLevel::Reflect(engine::Fields& f) {
     f("_delayBeforeLose", _delayBeforeLose);
     f("_levelGoal", _levelGoal);
     f("_showArrowHelp", _showArrowHelp);
+    f("_threatWarning", _threatWarning);
+    f("_buildingsLostText", _buildingsLostText);
+    f("_playerKilledText", _playerKilledText);
 }
 
 }  // namespace sniper

@@ -20,6 +20,7 @@ class GameManager;
 class GameplayUI;
 class PlayerInput;
 class Rifle;
+class ThreatWarning;
 
 class RifleLevel : public Level {
 public:
@@ -52,10 +53,18 @@ public:
     std::string _levelGoal;
     /// Show the weak-point indicators of every enemy.
     bool _showArrowHelp = false;
+    /// The HUD line that warns of an enemy's attack (optional).
+    engine::Ref<ThreatWarning> _threatWarning;
+    /// What the lose panel says when the last protected building fell, and when an enemy reached
+    /// the player.
+    std::string _buildingsLostText = "The towers fell";
+    std::string _playerKilledText = "The robot reached you";
 
     Rifle* CurrentRifle() const { return _rifle.Get(); }
     /// True once the level was won or lost.
     bool IsLevelEnded() const { return _levelEnded; }
+    /// Why the level was lost: empty while it was not, else the lose panel's line.
+    const std::string& LossReason() const { return _lossReason; }
 
     /// Subscribes to the level's parts, sets the arrow help, puts the view at the rifle's base
     /// camera point (normal field of view, aiming off, scope overlay hidden) and reports the
@@ -73,12 +82,15 @@ private:
     void OnEvent_Shot();
     void OnEvent_AllEnemiesKilled();
     void OnEvent_PlayerKilled();
+    void OnEvent_AllBuildingsDestroyed();
+    void OnEvent_ThreatStarted(const std::string& warning);
     void OfferNewShot();
     void EndLevel();
     void Win();
-    void Lose();
+    void Lose(const std::string& reason);
 
     bool _levelEnded = false;
+    std::string _lossReason;
     engine::Ref<GameManager> _gameManager;
 };
 

@@ -8,6 +8,7 @@
 #include "game/ui/invserse_raw_image_mask.h"
 #include "game/ui/levels_progress_data.h"
 #include "game/ui/levels_progress_ui.h"
+#include "game/ui/lose_reason.h"
 #include "game/ui/panel_base.h"
 #include "game/ui/raw_image_to_parent_size.h"
 #include "game/ui/ui_manager.h"
@@ -18,6 +19,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
     registry.Add<GeneratedUI>("GeneratedUI");
     registry.Add<UIManager>("UIManager");
     registry.Add<PanelBase>("PanelBase");
+    registry.Add<LoseReason>("LoseReason");
     registry.Add<LevelsProgressUI>("LevelsProgressUI");
     registry.Add<ImageToParentSize>("ImageToParentSize");
     registry.Add<RawImageToParentSize>("RawImageToParentSize");

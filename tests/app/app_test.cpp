@@ -50,6 +50,13 @@ TEST_F(AppTest, BadOptionsAndMissingFilesGetClearMessages) {
         {"--headless --seed 123456789012345678901234", 2, "--seed must be a whole number from 0 to"},
         {"--headless --autoplay --levels 0", 2, "--levels must be a whole number from 1 to 1000000"},
         {"--headless --frames 1 --levels 3", 2, "--levels counts the bot's levels and needs --autoplay"},
+        {"--headless --window 1080", 2, "--window must be WIDTHxHEIGHT, each a whole number from 120 to 8192 (got '1080')"},
+        {"--headless --window 1080x", 2, "--window must be WIDTHxHEIGHT"},
+        {"--headless --window 100x2340", 2, "--window must be WIDTHxHEIGHT"},
+        {"--headless --window 1080x2340x3", 2, "--window must be WIDTHxHEIGHT"},
+        {"--headless --safe-area 0,90,0", 2, "--safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels"},
+        {"--headless --safe-area 0,-1,0,0", 2, "--safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels"},
+        {"--headless --safe-area 300,0,0,0", 2, "leaving at least half of the window's width and height free"},
         {"--headless --frames 1 --data-dir ''", 2, "--data-dir needs a path, not an empty value"},
         {"--headless --frames 1 --content-dir ''", 2, "--content-dir needs a path, not an empty value"},
     };

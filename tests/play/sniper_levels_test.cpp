@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/text.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/actor_movement.h"
@@ -26,7 +27,9 @@
 #include "game/combat/player_input.h"
 #include "game/combat/rifle.h"
 #include "game/combat/rifle_level.h"
+#include "game/combat/threat_warning.h"
 #include "game/persistence/player_data_controller.h"
+#include "game/ui/lose_reason.h"
 #include "tests/game/flow/start_scene_fixture.h"
 
 namespace sniper::testing {
@@ -197,6 +200,50 @@ TEST_P(SniperLevelTest, ADoingNothingPlayerLosesAndRestartBuildsTheLevelAgain) {
     World().Frames(30);
     ASSERT_TRUE(World().Click("TapToPlayButton"));
     EXPECT_TRUE(ScopeButtonShown());
+}
+
+// A loss is never a surprise: the HUD counts the standing towers as they fall, each fall is
+// announced by a warning while the robot still turns and aims, and the lose panel says what
+// ended the attempt.
+TEST_P(SniperLevelTest, ADoingNothingPlayerSeesTheThreatComingAndLearnsWhyTheyLost) {
+    StartLevel();
+    ASSERT_TRUE(World().Click("TapToPlayButton"));
+    RifleLevel* level = Current();
+    const BuildingManager& buildings = *level->_buildingManager;
+    const engine::Text& towers = *Ui().playerStatusPanel.healthText;
+    ASSERT_TRUE(level->_threatWarning) << "no warning line in the HUD";
+    const ThreatWarning& warning = *level->_threatWarning;
+    const auto shownCount = [&] { return towers.text; };
+    const std::string all = std::to_string(GetParam().buildings);
+
+    World().Frames(1);
+    EXPECT_EQ(shownCount(), all + "/" + all);
+    int standing = buildings.Standing();
+    double warnedAt = -1;  // when the latest warning appeared
+    bool wasShowing = false;
+    int falls = 0;
+    while (!level->IsLevelEnded()) {
+        ASSERT_LT(Now(), kIdleLossBudget) << "the enemies never finished their attack";
+        World().Frames(1);
+        if (warning.IsShowing() && !wasShowing) warnedAt = Now();
+        wasShowing = warning.IsShowing();
+        if (buildings.Standing() < standing) {
+            standing = buildings.Standing();
+            ++falls;
+            SCOPED_TRACE("fall " + std::to_string(falls) + " at " + std::to_string(Now()));
+            ASSERT_GE(warnedAt, 0) << "a tower fell without a warning";
+            EXPECT_GT(Now() - warnedAt, 0.5) << "the warning came too late to answer it";
+            EXPECT_LT(Now() - warnedAt, 6.0) << "the warning came long before the attack";
+        }
+        EXPECT_EQ(shownCount(), std::to_string(buildings.Standing()) + "/" + all);
+    }
+    EXPECT_GT(falls, 0);
+    EXPECT_FALSE(warning.IsShowing()) << "the warning outlives the level";
+
+    const std::string expected = buildings.Standing() == 0 ? "The towers fell" : "The robot reached you";
+    EXPECT_EQ(level->LossReason(), expected);
+    ASSERT_TRUE(RunUntil([&] { return IsOpen(Ui().levelLosePanel); }, level->_delayBeforeLose + 0.5));
+    EXPECT_EQ(World().Scene().FindFirst<LoseReason>(true)->_text->text, expected);
 }
 
 // The camera rig outlives the level: a player who loses while zoomed in and restarts starts the

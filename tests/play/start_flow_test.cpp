@@ -204,12 +204,14 @@ TEST_F(StartFlowTest, RestartClicksWithinOneSecondRestartOnce) {
     EXPECT_EQ(LevelName(), "Level_01(Clone)");
 }
 
-TEST_F(StartFlowTest, DamageUpgradeIsBoughtOnTheStatusPanel) {
+// Upgrades are bought between attempts: the button sits on the tap-to-start screen, over its
+// full-screen tap area, and leaves with it when the level starts.
+TEST_F(StartFlowTest, DamageUpgradeIsBoughtOnTheTapToStartScreen) {
     Start();
-    ASSERT_TRUE(World().Click("TapToPlayButton"));
     PlayerDataController& player = *PlayerDataController::Instance();
     EXPECT_TRUE(World().Click("DamageUpgradeButton"));
     EXPECT_EQ(player.Damage(), 1) << "not affordable yet";
+    EXPECT_TRUE(IsOpen(Ui().tapToStartPanel)) << "the tap went through to the tap-to-start area";
 
     player.AddMoney(200);
     EXPECT_EQ(Ui().playerStatusPanel.moneyText->text, "200");
@@ -218,6 +220,11 @@ TEST_F(StartFlowTest, DamageUpgradeIsBoughtOnTheStatusPanel) {
     EXPECT_EQ(player.Money(), 0);
     EXPECT_EQ(Ui().playerStatusPanel.moneyText->text, "0");
     EXPECT_EQ(player._damageUpgradeUI->_cost->text, "400");
+    EXPECT_TRUE(IsOpen(Ui().tapToStartPanel));
+
+    ASSERT_TRUE(World().Click("TapToPlayButton"));
+    World().Frames(30);
+    EXPECT_FALSE(IsVisible(Ui().tapToStartPanel)) << "the upgrade button stays over the level";
 }
 
 TEST(ProgressTest, SurvivesARestartOfTheGame) {
