@@ -111,6 +111,9 @@ void GameplayUI::OnScopeButtonClicked() {
 }
 
 void GameplayUI::FadeInScopeImages() {
+    // The overlay's root comes back with its images: EndShot hid it, and the images may sit
+    // below it rather than on it.
+    SetObjectActive(_scope, true);
     for (const engine::Ref<engine::Image>& image : _imagesForScope) {
         if (!image) continue;
         auto fade =

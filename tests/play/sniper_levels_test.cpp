@@ -130,7 +130,7 @@ TEST_P(SniperLevelTest, IsWiredAndItsHudAnswersTaps) {
     const GameplayUI& hud = *level._gameplayUI;
     EXPECT_TRUE(hud._mainPanel && hud._scope && hud._shoot && hud._scopeButton && hud._shootButton &&
                 hud._levelGoalBackground && hud._levelGoal && hud._levelIndex && hud._textHit);
-    ASSERT_EQ(hud._imagesForScope.size(), 2u);
+    ASSERT_EQ(hud._imagesForScope.size(), 6u) << "the lens, its four covers and the fire button";
     for (const auto& image : hud._imagesForScope)
         EXPECT_TRUE(image);
 
