@@ -72,6 +72,8 @@ float Canvas::ScaleFactor() const {
     Vec2 pixels = PixelSize();
     if (pixels.x <= 0 || pixels.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1.0f;
+    if (scaleMode == CanvasScaleMode::ScaleWithShortSide)
+        return std::min(pixels.x, pixels.y) / std::min(referenceResolution.x, referenceResolution.y);
     // Blending the logarithms makes a 0.5 match treat a screen twice as wide and half as high as
     // the reference like the reference itself.
     float logWidth = std::log2(pixels.x / referenceResolution.x);

@@ -29,6 +29,10 @@ enum class CanvasRenderMode : int32_t {
 enum class CanvasScaleMode : int32_t {
     ConstantPixelSize = 0,    // constantScaleFactor pixels per canvas unit
     ScaleWithScreenSize = 1,  // the reference resolution fills the screen (see matchWidthOrHeight)
+    // Pixels per unit = the screen's short side / the reference's short side: a control keeps its
+    // size under the thumb upright and sideways (1920 x 1080 pixels get a 1920 x 1080 canvas from
+    // the 1080 x 1920 reference).
+    ScaleWithShortSide = 2,
 };
 
 class Canvas : public Behaviour {
@@ -44,7 +48,8 @@ public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     /// Canvas units of the reference screen.
     Vec2 referenceResolution{1080.0f, 1920.0f};
-    /// 0 scales by the width ratio, 1 by the height ratio, between them a logarithmic blend.
+    /// ScaleWithScreenSize: 0 scales by the width ratio, 1 by the height ratio, between them a
+    /// logarithmic blend.
     float matchWidthOrHeight = 0.0f;
     /// Pixels per canvas unit with ConstantPixelSize.
     float constantScaleFactor = 1.0f;

@@ -4,13 +4,17 @@
 
 #include "engine/data/asset_store.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/enum_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/safe_area.h"
+#include "engine/ui/shrink_to_fit.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
@@ -54,6 +58,35 @@ std::shared_ptr<Asset> LoadFontAsset(const LoadRequest& request, ContentErrors& 
     return font;
 }
 
+void RegisterUiEnumNames() {
+    RegisterEnumNames<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
+                                   {"UpperCenter", TextAnchor::UpperCenter},
+                                   {"UpperRight", TextAnchor::UpperRight},
+                                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                                   {"MiddleRight", TextAnchor::MiddleRight},
+                                   {"LowerLeft", TextAnchor::LowerLeft},
+                                   {"LowerCenter", TextAnchor::LowerCenter},
+                                   {"LowerRight", TextAnchor::LowerRight}});
+    RegisterEnumNames<FontStyle>({{"Normal", FontStyle::Normal},
+                                  {"Bold", FontStyle::Bold},
+                                  {"Italic", FontStyle::Italic},
+                                  {"BoldAndItalic", FontStyle::BoldAndItalic}});
+    RegisterEnumNames<CanvasRenderMode>({{"ScreenOverlay", CanvasRenderMode::ScreenOverlay},
+                                         {"ScreenCamera", CanvasRenderMode::ScreenCamera},
+                                         {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    RegisterEnumNames<CanvasScaleMode>({{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                                        {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize},
+                                        {"ScaleWithShortSide", CanvasScaleMode::ScaleWithShortSide}});
+    RegisterEnumNames<ImageType>(
+        {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    RegisterEnumNames<FillMethod>({{"Horizontal", FillMethod::Horizontal},
+                                   {"Vertical", FillMethod::Vertical},
+                                   {"Radial90", FillMethod::Radial90},
+                                   {"Radial180", FillMethod::Radial180},
+                                   {"Radial360", FillMethod::Radial360}});
+}
+
 }  // namespace
 
 void RegisterUiComponents(ComponentRegistry& registry) {
@@ -67,8 +100,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Add<ToggleGroup>("ToggleGroup");
     registry.Add<Mask>("Mask");
     registry.Add<CanvasGroup>("CanvasGroup");
+    registry.Add<SafeArea>("SafeArea");
+    registry.Add<ShrinkToFit>("ShrinkToFit");
+    registry.Add<OrientationLayout>("OrientationLayout");
     AssetStore::RegisterLoader(typeid(Font), LoadFontAsset);
     AssetStore::RegisterContentFolder("fonts", typeid(Font));
+    RegisterUiEnumNames();
 }
 
 }  // namespace engine

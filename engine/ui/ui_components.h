@@ -5,9 +5,9 @@ namespace engine {
 
 class ComponentRegistry;
 
-/// Canvas, UiRect, Image, RawImage, Text, Button, Toggle, ToggleGroup, Mask and CanvasGroup;
-/// also the loader of fonts/*.json ({"regular": ttf path, "bold": ttf path}). Safe to call more
-/// than once.
+/// Canvas, UiRect, Image, RawImage, Text, Button, Toggle, ToggleGroup, Mask, CanvasGroup and the
+/// layout drivers SafeArea, ShrinkToFit and OrientationLayout; also the loader of fonts/*.json
+/// ({"regular": ttf path, "bold": ttf path}). Safe to call more than once.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_layout_driver.h"
 
 namespace engine {
 
@@ -40,24 +41,53 @@ bool QuadContains(const std::array<Vec2, 4>& quad, Vec2 point) {
 }
 
 UiRect::Frame UiRect::ResolveUnder(const Frame& parent) const {
+    Placement p{anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
+    for (size_t i = 0; i < drivers_.size(); ++i) {
+        if (UiLayoutDriver* driver = drivers_[i].Get(); driver && driver->Enabled())
+            driver->DrivePlacement(*this, p, parent);
+    }
     Vec2 parentMin = -parent.pivot * parent.size;
-    Vec2 anchorLow = parentMin + anchorMin_ * parent.size;
-    Vec2 anchorHigh = parentMin + anchorMax_ * parent.size;
-    Vec2 size = (anchorHigh - anchorLow) + sizeDelta_;
-    Vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot_;
+    Vec2 anchorLow = parentMin + p.anchorMin * parent.size;
+    Vec2 anchorHigh = parentMin + p.anchorMax * parent.size;
+    Vec2 size = (anchorHigh - anchorLow) + p.sizeDelta;
+    Vec2 reference = anchorLow + (anchorHigh - anchorLow) * p.pivot;
 
     Transform& t = GetTransform();
     Vec3 local = t.LocalPosition();
     Vec2 localXY{local.x, local.y};
-    if (synced_ && localXY != syncedLocal_) anchoredPosition_ = localXY - reference;
-    Vec2 wanted = reference + anchoredPosition_;
+    if (synced_ && localXY != syncedLocal_) {
+        // Counted from where the last step put the element, so that a move made after a resize
+        // but before the next layout (from a Transform read before it) keeps its meaning.
+        const Vec2 delta = localXY - syncedLocal_;
+        TakeUpMove(delta);
+        p.anchoredPosition += delta;
+    }
+    Vec2 wanted = reference + p.anchoredPosition;
     if (!synced_ || wanted != localXY) t.SetLocalPosition({wanted.x, wanted.y, local.z});
     syncedLocal_ = wanted;
     synced_ = true;
-    return {size, pivot_};
+    used_ = p;
+
+    Frame frame{size, p.pivot};
+    for (size_t i = 0; i < drivers_.size(); ++i) {
+        if (UiLayoutDriver* driver = drivers_[i].Get(); driver && driver->Enabled())
+            driver->AfterLayout(*this, frame, parent);
+    }
+    return frame;
+}
+
+void UiRect::TakeUpMove(Vec2 delta) const {
+    // The drivers that decide the position keep their share (the last one first); the rest moves
+    // the designed anchoredPosition.
+    for (size_t i = drivers_.size(); i-- > 0;) {
+        if (UiLayoutDriver* driver = drivers_[i].Get(); driver && driver->Enabled())
+            delta = driver->TakeMove(delta);
+    }
+    anchoredPosition_ += delta;
 }
 
 UiRect::Frame UiRect::ResolveTop() const {
+    used_ = {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
     if (const Canvas* canvas = Owner().Get<Canvas>(); canvas && canvas->IsRootCanvas()) {
         canvas->UpdatePlacement();
         return {canvas->CanvasSize(), pivot_};
@@ -77,6 +107,23 @@ UiRect::Frame UiRect::Resolve() const {
     for (int i = count - 2; i >= 0; --i)
         frame = chain[i]->ResolveUnder(frame);
     return frame;
+}
+
+UiRect::Placement UiRect::UsedPlacement() const {
+    Resolve();
+    return used_;
+}
+
+void UiRect::AddDriver(UiLayoutDriver& driver) {
+    for (const Ref<UiLayoutDriver>& listed : drivers_) {
+        if (listed.Get() == &driver) return;
+    }
+    drivers_.emplace_back(&driver);
+}
+
+void UiRect::RemoveDriver(const UiLayoutDriver& driver) {
+    std::erase_if(drivers_,
+                  [&](const Ref<UiLayoutDriver>& listed) { return !listed || listed.Get() == &driver; });
 }
 
 Vec2 UiRect::AnchoredPosition() const {
@@ -104,9 +151,9 @@ Vec2 UiRect::Size() const {
 }
 
 engine::Rect UiRect::LocalRect() const {
-    Vec2 size = Size();
-    Vec2 min = -pivot_ * size;
-    return {min.x, min.y, size.x, size.y};
+    Frame frame = Resolve();
+    Vec2 min = -frame.pivot * frame.size;
+    return {min.x, min.y, frame.size.x, frame.size.y};
 }
 
 engine::Rect UiRect::Rect() const {

@@ -7,16 +7,26 @@
 //
 // The layout keeps the Transform's local position at the pivot's place in the parent's
 // rectangle; the Transform's local rotation and scale turn and scale the element around its
-// pivot. Code that moves the Transform moves the element: the move is taken up as a new
-// anchoredPosition at the next layout. Until an element's first layout its own fields decide.
+// pivot. Code that moves the Transform moves the element: the move, counted from where the last
+// layout put the element, is added to anchoredPosition at the next layout (so a move still means
+// the same after a resize or rotation in between). Until an element's first layout its own fields
+// decide.
 //
 // Layout is computed on demand, when a rectangle, a corner or a hit test is asked for; nothing
 // runs per frame.
+//
+// Layout drivers (SafeArea, OrientationLayout, ShrinkToFit: UiLayoutDriver) on the element's
+// object take part in each layout step: they may lay the element out with other values than its
+// own fields, which stay as designed, and they may act once the element is placed. The getters
+// and setters of the fields below read and write the designed values; UsedPlacement tells what
+// the layout used.
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/types.h"
 #include "engine/render/rect.h"
 
@@ -24,6 +34,7 @@ namespace engine {
 
 class Canvas;
 class SceneObject;
+class UiLayoutDriver;
 
 class UiRect final : public Component {
 public:
@@ -31,6 +42,14 @@ public:
     struct Frame {
         Vec2 size{0, 0};
         Vec2 pivot{0.5f, 0.5f};
+    };
+    /// The values a layout step places the element with (canvas units as the fields).
+    struct Placement {
+        Vec2 anchorMin{0.5f, 0.5f};
+        Vec2 anchorMax{0.5f, 0.5f};
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 anchoredPosition{0, 0};
+        Vec2 sizeDelta{100, 100};
     };
 
     Vec2 AnchorMin() const { return anchorMin_; }
@@ -58,7 +77,10 @@ public:
     /// The rectangle in the parent's space (canvas units, relative to the parent's pivot),
     /// before this element's own rotation and scale.
     engine::Rect Rect() const;
-    /// The rectangle in the element's own space: its pivot is the origin.
+    /// The values the layout places the element with now: the designed ones as the element's
+    /// layout drivers change them.
+    Placement UsedPlacement() const;
+    /// The rectangle in the element's own space: its pivot (the one in use) is the origin.
     engine::Rect LocalRect() const;
     /// World corners: bottom-left, top-left, top-right, bottom-right.
     std::array<Vec3, 4> GetWorldCorners() const;
@@ -85,6 +107,11 @@ public:
     /// Lays out this element and its ancestors.
     Frame Resolve() const;
 
+    /// Drivers take part in the layout steps under a parent rectangle, in the order they were
+    /// added; UiLayoutDriver adds and removes itself.
+    void AddDriver(UiLayoutDriver& driver);
+    void RemoveDriver(const UiLayoutDriver& driver);
+
     void Reflect(Fields& fields) override;
 
 private:
@@ -94,6 +121,11 @@ private:
     mutable Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};
 
+    // A move of the Transform by `delta` canvas units since the last layout step.
+    void TakeUpMove(Vec2 delta) const;
+
+    std::vector<Ref<UiLayoutDriver>> drivers_;
+    mutable Placement used_;
     // What the layout last wrote to the Transform, to tell a move of the Transform apart.
     mutable Vec2 syncedLocal_{0, 0};
     mutable bool synced_ = false;

@@ -43,6 +43,11 @@ TEST(UiComponentsTest, RegisteredWithTheFieldNamesDesignersUse) {
         {"ToggleGroup", {"allowSwitchOff"}},
         {"Mask", {"showMaskGraphic"}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts"}},
+        {"SafeArea", {}},
+        {"ShrinkToFit", {"margin", "minScale"}},
+        {"OrientationLayout",
+         {"landscapeAnchorMin", "landscapeAnchorMax", "landscapePivot", "landscapeAnchoredPosition",
+          "landscapeSizeDelta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

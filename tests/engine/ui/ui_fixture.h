@@ -9,6 +9,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/loop/screen.h"
+#include "engine/render/rect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -19,6 +21,14 @@
 namespace ui_test {
 
 using engine::Vec2;
+
+inline void ExpectRectNear(const engine::Rect& actual, const engine::Rect& expected,
+                           float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
 
 struct Placement {
     Vec2 anchorMin{0.5f, 0.5f};
@@ -35,9 +45,10 @@ protected:
     engine::ScriptedInput& script = input.AddSource<engine::ScriptedInput>();
     engine::EventSystem& events = world.World().AddModule<engine::EventSystem>();
 
-    void SetScreen(int width, int height) {
+    void SetScreen(int width, int height, engine::ScreenInsets safeArea = {}) {
         world.World().GetScreen().width = width;
         world.World().GetScreen().height = height;
+        world.World().GetScreen().safeArea = safeArea;
     }
 
     engine::Canvas& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {

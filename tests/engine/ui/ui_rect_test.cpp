@@ -12,13 +12,6 @@ namespace {
 
 using engine::Rect;
 
-void ExpectRectNear(const Rect& actual, const Rect& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.width, expected.width, tolerance);
-    EXPECT_NEAR(actual.height, expected.height, tolerance);
-}
-
 Rect Scaled(const Rect& r, float s) {
     return {r.x * s, r.y * s, r.width * s, r.height * s};
 }
@@ -108,6 +101,38 @@ TEST_F(LayoutTest, ScaleMatchesWidthOrHeight) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 2.0f);
 }
 
+TEST_F(LayoutTest, ShortSideScaleKeepsControlsTheSameSizeUprightAndSideways) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float scale;
+        Vec2 canvas;
+    };
+    const Case cases[] = {
+        {"9:16 upright", 1080, 1920, 1.0f, {1080, 1920}},
+        {"16:9 sideways", 1920, 1080, 1.0f, {1920, 1080}},
+        {"9:19.5 upright", 1080, 2340, 1.0f, {1080, 2340}},
+        {"21:9 sideways", 2520, 1080, 1.0f, {2520, 1080}},
+        {"3:4 tablet upright", 1536, 2048, 1536.0f / 1080.0f, {1080, 1440}},
+        {"4:3 tablet sideways", 2048, 1536, 1536.0f / 1080.0f, {1440, 1080}},
+        {"small 16:9 sideways", 960, 540, 0.5f, {1920, 1080}},
+    };
+    engine::Canvas& canvas = MakeCanvas();
+    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithShortSide;
+    engine::UiRect& button = MakeElement(canvas.Owner(), "Button", {.sizeDelta = {200, 150}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetScreen(c.width, c.height);
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(canvas.CanvasSize().x, c.canvas.x, 1e-2f);
+        EXPECT_NEAR(canvas.CanvasSize().y, c.canvas.y, 1e-2f);
+        // The same pixels upright and sideways: the button keeps its size under the thumb.
+        const Rect pixels = button.ScreenRect();
+        EXPECT_NEAR(pixels.width, 200 * c.scale, 1e-3f);
+        EXPECT_NEAR(pixels.height, 150 * c.scale, 1e-3f);
+    }
+}
+
 TEST_F(LayoutTest, TransformScaleAndRotationActAroundThePivot) {
     engine::Canvas& canvas = MakeCanvas();
     engine::UiRect& bar = MakeElement(canvas.Owner(), "Bar", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}});
@@ -133,6 +158,12 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheElementAndKeepsItsAnchor) {
     EXPECT_EQ(rect.AnchoredPosition(), Vec2(110, 20));
     SetScreen(1080, 1080);
     ExpectRectNear(rect.ScreenRect(), {110, 20, 100, 50});
+
+    // A move made from a Transform read after a resize, before the next layout, is still a move.
+    SetScreen(540, 960);
+    rect.GetTransform().SetLocalPosition(rect.GetTransform().LocalPosition() + engine::Vec3(0, 10, 0));
+    EXPECT_EQ(rect.AnchoredPosition(), Vec2(110, 30));
+    ExpectRectNear(rect.ScreenRect(), Scaled({110, 30, 100, 50}, 0.5f));
 }
 
 TEST_F(LayoutTest, SetScreenPositionPutsThePivotOnThePixel) {
