@@ -8,6 +8,7 @@
 #include "engine/data/asset_store.h"
 #include "engine/data/content_check.h"
 #include "engine/log/log.h"
+#include "game/checks/level_database_check.h"
 #include "game/setup/game_world.h"
 
 namespace sniper::app {
@@ -35,10 +36,17 @@ int RunContentCheck(const Options& options) {
     engine::ContentErrors errors;
     int files = engine::CheckContent(options.contentDir, errors);
     CheckStartScene(options, errors);
+    // Then what the files say, level by level: whether each level can be played as meant.
+    checks::LevelFindings findings;
+    int levels = checks::CheckLevelDatabase(options.contentDir, options.scene, findings);
+    for (const checks::LevelFinding& finding : findings)
+        engine::Log::Error("{}: {}: {}", finding.file, finding.objectPath, finding.message);
+    std::printf("checked %d level%s: %zu problem%s\n", levels, levels == 1 ? "" : "s", findings.size(),
+                findings.size() == 1 ? "" : "s");
     // The errors were written to the log as they were found; end with a summary.
-    std::printf("checked %d content files: %zu error%s\n", files, errors.size(),
-                errors.size() == 1 ? "" : "s");
-    return errors.empty() ? 0 : 1;
+    const size_t total = errors.size() + findings.size();
+    std::printf("checked %d content files: %zu error%s\n", files, total, total == 1 ? "" : "s");
+    return total == 0 ? 0 : 1;
 }
 
 }  // namespace sniper::app
