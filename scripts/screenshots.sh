@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under Xvfb, each run in a fresh data folder with a fixed seed
+# and the fixed frame step, so the same build gives the same pictures:
+#   scripts/screenshots.sh [path/to/sniper]     (default build/default/app/sniper)
+# It writes docs/screenshots/*.png: four moments of the first level on a 9:16 phone, and the start
+# screen and the HUD in play on the four screen shapes the layout is checked at.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build/default/app/sniper}"
+out=docs/screenshots
+mkdir -p "$out"
+command -v xvfb-run >/dev/null || { echo "screenshots: xvfb-run is missing (scripts/install-deps.sh --with-xvfb)" >&2; exit 1; }
+
+shot() {  # shot FILE WINDOW FRAMES [more options]
+    local file="$1" window="$2" frames="$3"
+    shift 3
+    local data
+    data="$(mktemp -d)"
+    xvfb-run -a -s "-screen 0 2600x2600x24" "$bin" --seed 1 --window "$window" --frames "$frames" \
+        --data-dir "$data" --screenshot "$out/$file" "$@" >/dev/null
+    rm -rf "$data"
+    echo "$out/$file"
+}
+
+shot tap_to_start.png 540x960 60
+shot scope.png 540x960 38 --autoplay
+shot bullet.png 540x960 110 --autoplay
+shot reward.png 540x960 800 --autoplay
+
+for shape in 9x16:540x960 19.5x9:540x1170 3x4:720x960 16x9:960x540; do
+    name="${shape%%:*}"
+    window="${shape#*:}"
+    shot "start_$name.png" "$window" 60
+    shot "play_$name.png" "$window" 20 --autoplay
+done
