@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +21,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/weak_point.h"
 #include "game/combat/player_input.h"
 #include "game/combat/rifle_level.h"
+#include "game/combat/threat_warning.h"
 #include "game/flow/level.h"
 #include "tests/support/game_test_world.h"
 #include "tests/support/test_gl_window.h"
@@ -82,6 +87,29 @@ protected:
         return count ? engine::Color{sum.r / count, sum.g / count, sum.b / count, 1} : sum;
     }
 
+    /// Share of the pixels inside `box` whose brightness differs by more than a quarter between
+    /// the two pictures.
+    static float ChangedShare(const engine::Texture2D& a, const engine::Texture2D& b, const engine::Rect& box) {
+        int changed = 0;
+        int total = 0;
+        for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(kHeight, static_cast<int>(box.y + box.height)); ++y) {
+            for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(kWidth, static_cast<int>(box.x + box.width)); ++x) {
+                ++total;
+                if (std::abs(Luminance(a.GetPixel(x, y)) - Luminance(b.GetPixel(x, y))) > 0.25f) ++changed;
+            }
+        }
+        return total > 0 ? static_cast<float>(changed) / static_cast<float>(total) : 0.0f;
+    }
+
+    /// Writes the picture into $SNIPER_TEST_PICTURES when it is set, to look at by eye.
+    static void Keep(const engine::Texture2D& picture, const std::string& name) {
+        const char* folder = std::getenv("SNIPER_TEST_PICTURES");
+        if (!folder || !*folder) return;
+        const std::vector<uint8_t> png = picture.EncodeToPng();
+        std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
     /// Taps through the tap-to-start screen; the sniper level that starts, or null.
     RifleLevel* StartLevel() {
         World().Frames(1);
@@ -116,7 +144,6 @@ TEST_F(GameRenderTest, StartScreenShowsTheTapToPlayText) {
     text->SetActive(false);
     const engine::Texture2D hidden = Frames(1);
     int white = 0;
-    int changed = 0;
     int total = 0;
     for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
         for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
@@ -124,12 +151,45 @@ TEST_F(GameRenderTest, StartScreenShowsTheTapToPlayText) {
             const engine::Color a = shown.GetPixel(x, y);
             ++total;
             if (a.r > 0.85f && a.g > 0.85f && a.b > 0.85f) ++white;
-            if (std::abs(Luminance(a) - Luminance(hidden.GetPixel(x, y))) > 0.25f) ++changed;
         }
     }
     ASSERT_GT(total, 0);
     EXPECT_GT(white, total / 20) << white << " white pixels of " << total;
-    EXPECT_GT(changed, total / 20) << changed << " pixels changed of " << total;
+    EXPECT_GT(ChangedShare(shown, hidden, box), 0.05f);
+}
+
+// A player who does nothing sees the attack announced over the street and, once the towers
+// have fallen, the lose panel says so: both lines are drawn where their boxes are.
+TEST_F(GameRenderTest, TheWarningAndTheReasonOfALossAreOnTheScreen) {
+    RifleLevel* level = StartLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->_threatWarning);
+    ThreatWarning& warning = *level->_threatWarning;
+    for (int frame = 0; frame < 60 * 60 && !warning.IsShowing(); ++frame)
+        World().Frames(1);
+    ASSERT_TRUE(warning.IsShowing()) << "no attack was announced within a minute";
+    World().Frames(2);
+    const engine::Rect warningBox = warning.Owner().Get<engine::UiRect>()->ScreenRect();
+    const engine::Texture2D warned = Frames(1);
+    Keep(warned, "attack_warning");
+    warning._text->Owner().SetActive(false);
+    const engine::Texture2D quiet = Frames(1);
+    warning._text->Owner().SetActive(true);
+    EXPECT_GT(ChangedShare(warned, quiet, warningBox), 0.03f) << "the warning is not drawn";
+
+    for (int frame = 0; frame < 90 * 60 && !level->IsLevelEnded(); ++frame)
+        World().Frames(1);
+    ASSERT_TRUE(level->IsLevelEnded()) << "the enemies never finished their attack";
+    // The panel opens after the level's delay and slides in.
+    engine::Texture2D lost = Frames(static_cast<int>(level->_delayBeforeLose * 60) + 90);
+    Keep(lost, "lose_panel");
+    engine::SceneObject* reason = World().Scene().FindObject("LevelLoseReasonText");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->Get<engine::Text>()->text, level->LossReason());
+    const engine::Rect reasonBox = reason->Get<engine::UiRect>()->ScreenRect();
+    reason->SetActive(false);
+    const engine::Texture2D silent = Frames(1);
+    EXPECT_GT(ChangedShare(lost, silent, reasonBox), 0.03f) << "the reason of the loss is not drawn";
 }
 
 // Zoomed in, the scope overlay darkens the screen's edges and leaves the middle clear.
