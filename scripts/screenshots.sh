@@ -9,15 +9,22 @@ cd "$(dirname "$0")/.."
 bin="${1:-build/default/app/sniper}"
 out=docs/screenshots
 mkdir -p "$out"
-command -v xvfb-run >/dev/null || { echo "screenshots: xvfb-run is missing (scripts/install-deps.sh --with-xvfb)" >&2; exit 1; }
+# One X server for every picture: starting one per picture races with other servers being started.
+if [ -z "${SCREENSHOTS_UNDER_XVFB:-}" ]; then
+    command -v xvfb-run >/dev/null || { echo "screenshots: xvfb-run is missing (scripts/install-deps.sh --with-xvfb)" >&2; exit 1; }
+    exec xvfb-run -a -s "-screen 0 2600x2600x24" env SCREENSHOTS_UNDER_XVFB=1 "$0" "$@"
+fi
 
 shot() {  # shot FILE WINDOW FRAMES [more options]
     local file="$1" window="$2" frames="$3"
     shift 3
     local data
     data="$(mktemp -d)"
-    xvfb-run -a -s "-screen 0 2600x2600x24" "$bin" --seed 1 --window "$window" --frames "$frames" \
-        --data-dir "$data" --screenshot "$out/$file" "$@" >/dev/null
+    if ! "$bin" --seed 1 --window "$window" --frames "$frames" \
+        --data-dir "$data" --screenshot "$out/$file" "$@" >"$data/log" 2>&1; then
+        cat "$data/log" >&2
+        exit 1
+    fi
     rm -rf "$data"
     echo "$out/$file"
 }
@@ -27,7 +34,7 @@ shot scope.png 540x960 38 --autoplay
 shot bullet.png 540x960 110 --autoplay
 shot reward.png 540x960 800 --autoplay
 
-for shape in 9x16:540x960 19.5x9:540x1170 3x4:720x960 16x9:960x540; do
+for shape in 9x16:540x960 9x19.5:540x1170 3x4:720x960 16x9:960x540; do
     name="${shape%%:*}"
     window="${shape#*:}"
     shot "start_$name.png" "$window" 60
