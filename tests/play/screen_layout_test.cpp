@@ -43,15 +43,6 @@ protected:
         Start();
     }
 
-    double Now() { return World().Clock().gameTime; }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double until = Now() + seconds;
-        while (!done()) {
-            if (Now() > until) return false;
-            World().Frames(1);
-        }
-        return true;
-    }
 
     engine::Rect SafeRect() {
         const engine::Screen& s = World().World().GetScreen();

@@ -55,17 +55,6 @@ protected:
     }
 
     RifleLevel* Current() { return dynamic_cast<RifleLevel*>(Level::Instance()); }
-    double Now() { return World().Clock().gameTime; }
-
-    /// Runs frames until the condition holds or `seconds` of game time have passed.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double until = Now() + seconds;
-        while (!done()) {
-            if (Now() > until) return false;
-            World().Frames(1);
-        }
-        return true;
-    }
 
     bool ScopeButtonShown() { return ObjectActive("ScopeButton"); }
 

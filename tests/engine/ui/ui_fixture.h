@@ -30,13 +30,7 @@ inline void ExpectRectNear(const engine::Rect& actual, const engine::Rect& expec
     EXPECT_NEAR(actual.height, expected.height, tolerance);
 }
 
-struct Placement {
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
-};
+using Placement = engine::UiRect::Placement;
 
 class UiTest : public ::testing::Test {
 protected:

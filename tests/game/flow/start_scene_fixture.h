@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,16 @@ protected:
     }
 
     GameTestWorld& World() { return world_; }
+    double Now() { return world_.Clock().gameTime; }
+    /// Runs frames until the condition holds or `seconds` of game time have passed.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double until = Now() + seconds;
+        while (!done()) {
+            if (Now() > until) return false;
+            world_.Frames(1);
+        }
+        return true;
+    }
     UIManager& Ui() { return *UIManager::Instance(); }
     MainData& Data() { return *MainData::Instance(); }
     std::string LevelName() const {
