@@ -1,6 +1,7 @@
 #include "engine/data/field_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "engine/data/asset_store.h"
 #include "engine/data/enum_names.h"
+#include "engine/data/layer_names.h"
 #include "engine/math/quaternion.h"
 
 namespace engine {
@@ -66,6 +68,14 @@ std::string ListNames(const std::vector<EnumName>& names) {
         text += '"' + names[i].name + '"';
     }
     return text;
+}
+
+/// Color::Parse, and "clear": rich text has no use for an invisible colour, content does.
+std::optional<Color> ParseColor(std::string_view text) {
+    constexpr std::string_view kClear = "clear";
+    auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    if (std::equal(text.begin(), text.end(), kClear.begin(), kClear.end(), same)) return Color{0, 0, 0, 0};
+    return Color::Parse(text);
 }
 
 }  // namespace
@@ -192,12 +202,12 @@ bool FieldReader::Read(const FieldRef& field, std::string_view label, const Json
                 return true;
             }
             if (value.is_string()) {
-                if (std::optional<Color> parsed = Color::Parse(value.get_ref<const std::string&>())) {
+                if (std::optional<Color> parsed = ParseColor(value.get_ref<const std::string&>())) {
                     field.As<Color>() = *parsed;
                     return true;
                 }
             }
-            return fail("expected [r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\"");
+            return fail("expected [r, g, b], [r, g, b, a], \"#RRGGBB\", \"#RRGGBBAA\" or a colour name");
         }
         case FieldKind::Curve:
             return ReadCurve(field, value, jsonPath);
@@ -261,6 +271,26 @@ bool FieldReader::ReadEnum(const FieldRef& field, const Json& value, const std::
     }
     Error(jsonPath, "expected " + ListNames(*names) + Got(value));
     return false;
+}
+
+std::optional<int> FieldReader::ReadLayer(const Json& value, const std::string& jsonPath) {
+    if (std::optional<int64_t> number = JsonInteger(value); number && *number >= 0 && *number < kLayerCount)
+        return static_cast<int>(*number);
+    const std::vector<NamedLayer> names = ContentLayerNames(store_, errors_);
+    if (value.is_string()) {
+        for (const NamedLayer& named : names) {
+            if (named.name == value.get_ref<const std::string&>()) return named.layer;
+        }
+    }
+    std::string expected = fmt::format("expected a layer number from 0 to {}", kLayerCount - 1);
+    if (!names.empty()) {
+        std::string list;
+        for (const NamedLayer& named : names)
+            list += (list.empty() ? "\"" : ", \"") + named.name + '"';
+        expected += " or a layer name (" + list + ")";
+    }
+    Error(jsonPath, expected + Got(value));
+    return std::nullopt;
 }
 
 bool FieldReader::ReadCurve(const FieldRef& field, const Json& value, const std::string& jsonPath) {

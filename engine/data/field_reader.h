@@ -5,13 +5,18 @@
 // is reported and reading goes on; a value that cannot be read leaves its field as it was.
 //
 // Values as content files write them: true/false; numbers; strings; enums by name (enum_names.h)
-// or by number; vectors [x, y(, z(, w))]; rotations [x, y, z] in Euler degrees; colours
-// [r, g, b(, a)] or "#RRGGBB(AA)"; curves as arrays of keys ([time, value], [time, value, in, out]
-// or {"time", "value", "inTangent", "outTangent"}); assets as content paths or null; lists as
-// arrays; records as objects of their fields. Object references ({"ref": "A/B"}) are for scene
-// files, whose reader resolves them once the whole file is built.
+// or by number; vectors [x, y(, z(, w))]; rotations [x, y, z] in Euler degrees; curves as arrays
+// of keys ([time, value], [time, value, in, out] or {"time", "value", "inTangent", "outTangent"});
+// assets as content paths or null; lists as arrays; records as objects of their fields. Object
+// references ({"ref": "A/B"}) are for scene files, whose reader resolves them once the whole file
+// is built; so are scene-object layers, by number or by name (layer_names.h).
+//
+// Colours: [r, g, b] or [r, g, b, a] with channels 0 … 1; "#RRGGBB" or "#RRGGBBAA" (either case);
+// or a name, in any case: "clear" (black with alpha 0) or one of Color::Parse's names, "white",
+// "black", "red", "green" (#008000), "blue", "yellow", "orange", "cyan", "magenta", "grey"/"gray".
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +62,10 @@ public:
                     std::initializer_list<std::string_view> skip = {}) {
         return ReadFields(ListFields(MakeFieldRef(record)), owner, values, jsonPath, skip);
     }
+
+    /// A scene object's layer: a number 0 … 31, or a name the installed layer lookup knows. Reports
+    /// anything else, with the names it would take, and returns nullopt.
+    std::optional<int> ReadLayer(const Json& value, const std::string& jsonPath);
 
     /// Calls `visit(name, value)` with each named value of an object ("colors": {"_BaseColor": ...})
     /// read as a T; a value that cannot be read is reported and left out.

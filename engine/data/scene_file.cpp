@@ -143,12 +143,7 @@ public:
             }
         }
         if (const Json* v = Find(node, "layer")) {
-            std::optional<int64_t> layer = JsonInteger(*v);
-            if (layer && *layer >= 0 && *layer < 32) {
-                object->SetLayer(static_cast<int>(*layer));
-            } else {
-                Error(At(path, "layer"), "expected a layer number from 0 to 31" + Got(*v));
-            }
+            if (std::optional<int> layer = ReadLayer(*v, At(path, "layer"))) object->SetLayer(*layer);
         }
         if (const Json* v = Find(node, "tag")) {
             if (v->is_string()) {

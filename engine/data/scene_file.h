@@ -1,7 +1,7 @@
 #pragma once
 // Scene and template files (JSON under content/). An object node:
 //
-//   { "name": "Robot", "active": true, "layer": 0, "tag": "",
+//   { "name": "Robot", "active": true, "layer": "Enemy", "tag": "",
 //     "transform": { "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [x, y, z] },
 //     "components": [ { "type": "Actor.WeakPoint", "enabled": true, "_maxHP": 3 } ],
 //     "children": [ ... ] }
@@ -21,7 +21,8 @@
 // in a one-object file from the root's children ("" or "." is the root itself), in a scene
 // file starting with a root's name. References are resolved once the whole file is built, so
 // they may point forward. Field values are read by the field reader (field_reader.h), as in every
-// content file. Every problem is reported with its JSON path and loading goes on.
+// content file; a layer is a number 0 … 31 or a layer name (layer_names.h). Every problem is
+// reported with its JSON path and loading goes on.
 // Objects nested too deep are left out; a file that expands to too many objects fails whole.
 
 #include <memory>

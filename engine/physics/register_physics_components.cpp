@@ -1,6 +1,7 @@
 #include "engine/physics/register_physics_components.h"
 
 #include "engine/data/component_registry.h"
+#include "engine/data/layer_names.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<CapsuleCollider>("CapsuleCollider");
     registry.Add<MeshCollider>("MeshCollider");
     registry.Add<PhysicsSettings>("PhysicsSettings");
+    SetLayerNameLookup(&PhysicsSettings::ContentLayers);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/actors/register_actors.h"
 
 #include "engine/data/component_registry.h"
+#include "engine/data/enum_names.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/actor_movement.h"
@@ -15,6 +16,7 @@
 #include "game/actors/path_drawer.h"
 #include "game/actors/punch_robot_enemy.h"
 #include "game/actors/way_point.h"
+#include "game/actors/way_point_action.h"
 #include "game/actors/weak_point.h"
 
 namespace sniper {
@@ -35,6 +37,9 @@ void RegisterActorComponents(engine::ComponentRegistry& registry) {
     registry.Add<Laser>("Laser");
     registry.Add<HealthBar3D>("HealthBar3D");
     registry.Add<HealthBlock>("HealthBlock");
+    using Action = WayPointAction::ActionType;
+    engine::RegisterEnumNames<Action>(
+        {{"Look", Action::Look}, {"Aim", Action::Aim}, {"Shoot", Action::Shoot}});
 }
 
 }  // namespace sniper

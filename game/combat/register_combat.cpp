@@ -1,6 +1,7 @@
 #include "game/combat/register_combat.h"
 
 #include "engine/data/component_registry.h"
+#include "engine/data/enum_names.h"
 #include "game/combat/base_camera.h"
 #include "game/combat/base_follower.h"
 #include "game/combat/building.h"
@@ -37,6 +38,17 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Add<BuildingManager>("BuildingManager");
     registry.Add<ThreatWarning>("ThreatWarning");
     registry.Add<TowersCounter>("TowersCounter");
+    engine::RegisterEnumNames<CalculationMode>({{"RigidMount", CalculationMode::RigidMount},
+                                                {"Lerp", CalculationMode::Lerp},
+                                                {"MoveTowards", CalculationMode::MoveTowards},
+                                                {"Slerp", CalculationMode::Slerp}});
+    engine::RegisterEnumNames<FollowMode>({{"Default", FollowMode::Default},
+                                           {"LookAt", FollowMode::LookAt},
+                                           {"RotateAround", FollowMode::RotateAround},
+                                           {"Free", FollowMode::Free}});
+    engine::RegisterEnumNames<UpdateType>({{"EveryFrame", UpdateType::EveryFrame},
+                                           {"AfterFrame", UpdateType::AfterFrame},
+                                           {"PhysicsStep", UpdateType::PhysicsStep}});
 }
 
 }  // namespace sniper

@@ -1,6 +1,8 @@
 #include "game/foundation/register_foundation.h"
 
 #include "engine/data/component_registry.h"
+#include "engine/data/enum_names.h"
+#include "game/foundation/axes.h"
 #include "game/foundation/collector_script.h"
 #include "game/foundation/coroutine_actions.h"
 #include "game/foundation/debug_disabler.h"
@@ -19,6 +21,14 @@ void RegisterFoundationComponents(engine::ComponentRegistry& registry) {
     registry.Add<DebugDisabler>("DebugDisabler");
     registry.Add<CollectorScript>("CollectorScript");
     registry.Add<GeneralizedFunc>("GeneralizedFunc");
+    engine::RegisterEnumNames<Axes>({{"None", Axes::None},
+                                     {"X", Axes::X},
+                                     {"Y", Axes::Y},
+                                     {"Z", Axes::Z},
+                                     {"XY", Axes::XY},
+                                     {"XZ", Axes::XZ},
+                                     {"YZ", Axes::YZ},
+                                     {"XYZ", Axes::XYZ}});
 }
 
 }  // namespace sniper
