@@ -70,6 +70,11 @@ bool ComponentRegistry::IsInstance(std::string_view name, const Component& compo
     return entry && entry->isInstance(component);
 }
 
+void ComponentRegistry::CheckFields(const Component& component, FieldProblems& problems) const {
+    const Entry* entry = FindByType(typeid(component));
+    if (entry && entry->checkFields) entry->checkFields(component, problems);
+}
+
 ComponentRegistry& ComponentRegistry::Global() {
     static ComponentRegistry registry;
     return registry;

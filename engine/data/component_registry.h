@@ -20,6 +20,21 @@
 
 namespace engine {
 
+/// A fault a component finds in its own values once a file has set them (a path with one point):
+/// `jsonPath` continues the component's path in the file ("/points/3").
+struct FieldProblem {
+    std::string jsonPath;
+    std::string message;
+};
+using FieldProblems = std::vector<FieldProblem>;
+
+/// A class whose values only make sense together checks them in `CheckFields`; the loaders call
+/// it after reading a component's fields and report each problem as a content error.
+template <class T>
+concept ChecksFields = requires(const T& component, FieldProblems& problems) {
+    component.CheckFields(problems);
+};
+
 class ComponentRegistry {
 public:
     /// A registry that knows "Transform" (for references by type; it is never created here).
@@ -39,6 +54,11 @@ public:
             entry.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         }
         entry.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        if constexpr (ChecksFields<T>) {
+            entry.checkFields = [](const Component& c, FieldProblems& problems) {
+                static_cast<const T&>(c).CheckFields(problems);
+            };
+        }
         AddEntry(std::move(entry));
     }
 
@@ -55,6 +75,8 @@ public:
     bool Has(std::string_view name) const;
     /// True when `component` is of the class registered as `name` or derives from it.
     bool IsInstance(std::string_view name, const Component& component) const;
+    /// Appends what the component's class finds wrong with its values (see ChecksFields).
+    void CheckFields(const Component& component, FieldProblems& problems) const;
 
     /// The registry the game registers into and the loaders use.
     static ComponentRegistry& Global();
@@ -67,6 +89,7 @@ private:
         bool isBehaviour = false;
         std::unique_ptr<Component> (*create)() = nullptr;
         bool (*isInstance)(const Component&) = nullptr;
+        void (*checkFields)(const Component&, FieldProblems&) = nullptr;
     };
     struct NameHash {
         using is_transparent = void;

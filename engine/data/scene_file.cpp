@@ -285,6 +285,23 @@ private:
             }
         }
         ReadComponentFields(*component, typeName, entry, path, {"type", "enabled"});
+        ReportFieldProblems(*component, path, "");
+    }
+
+    /// The component's own check of its values; with `field` set, only problems in that top field
+    /// (an override reads one field, and the template reported the rest).
+    void ReportFieldProblems(const Component& component, const std::string& path, std::string_view field) {
+        FieldProblems problems;
+        registry_.CheckFields(component, problems);
+        const std::string prefix = field.empty() ? std::string() : At("", field);
+        for (FieldProblem& problem : problems) {
+            if (field.empty()) {
+                Error(path + problem.jsonPath, std::move(problem.message));
+            } else if (problem.jsonPath.starts_with(prefix) &&
+                       (problem.jsonPath.size() == prefix.size() || problem.jsonPath[prefix.size()] == '/')) {
+                Error(path, std::move(problem.message));
+            }
+        }
     }
 
     void ReadComponentFields(Component& component, std::string_view typeName, const Json& values,
@@ -365,7 +382,8 @@ private:
                 continue;
             }
             component_ = component;
-            ReadValue(*field, fieldPath, value, keyPath);
+            if (ReadValue(*field, fieldPath, value, keyPath))
+                ReportFieldProblems(*component, keyPath, fieldPath.substr(0, fieldPath.find('.')));
         }
     }
 

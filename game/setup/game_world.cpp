@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/particles/particle_components.h"
 #include "engine/particles/particle_module.h"
+#include "engine/paths/register_path_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics_components.h"
 #include "engine/render/render_components.h"
@@ -27,6 +28,7 @@ void RegisterEverything() {
         engine::RegisterAnimationComponents(registry);
         engine::RegisterParticleComponents(registry);
         engine::RegisterPhysicsComponents(registry);
+        engine::RegisterPathComponents(registry);
         RegisterGameComponents(registry);
     });
 }
