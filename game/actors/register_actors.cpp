@@ -11,10 +11,15 @@
 #include "game/actors/health_bar.h"
 #include "game/actors/health_bar_3d.h"
 #include "game/actors/health_block.h"
+#include "game/actors/helicopter_enemy.h"
 #include "game/actors/laser.h"
 #include "game/actors/laser_robot_enemy.h"
 #include "game/actors/path_drawer.h"
+#include "game/actors/plane_enemy.h"
 #include "game/actors/punch_robot_enemy.h"
+#include "game/actors/rocket_enemy.h"
+#include "game/actors/rotator.h"
+#include "game/actors/transport_plane.h"
 #include "game/actors/way_point.h"
 #include "game/actors/way_point_action.h"
 #include "game/actors/weak_point.h"
@@ -34,6 +39,11 @@ void RegisterActorComponents(engine::ComponentRegistry& registry) {
     registry.Add<Actor::PathDrawer>("Actor.PathDrawer");
     registry.Add<Actor::LaserRobotEnemy>("Actor.LaserRobotEnemy");
     registry.Add<Actor::PunchRobotEnemy>("Actor.PunchRobotEnemy");
+    registry.Add<Actor::HelicopterEnemy>("Actor.HelicopterEnemy");
+    registry.Add<Actor::PlaneEnemy>("Actor.PlaneEnemy");
+    registry.Add<Actor::TransportPlane>("Actor.TransportPlane");
+    registry.Add<Actor::RocketEnemy>("Actor.RocketEnemy");
+    registry.Add<Rotator>("Rotator");
     registry.Add<Laser>("Laser");
     registry.Add<HealthBar3D>("HealthBar3D");
     registry.Add<HealthBlock>("HealthBlock");

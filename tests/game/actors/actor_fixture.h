@@ -57,8 +57,13 @@ public:
         double gameTime;
     };
 
-    /// Gives `animator` a controller with the bool "Walk" and the triggers the robots use.
-    void Attach(engine::Animator& animator) {
+    /// The triggers of the robots' controllers.
+    static std::vector<std::string> RobotTriggers() {
+        return {"Shoot", "Blink", "TakeDamage", "Die", "Punch"};
+    }
+
+    /// Gives `animator` a controller with the bool "Walk" and the given triggers.
+    void Attach(engine::Animator& animator, const std::vector<std::string>& triggerNames = RobotTriggers()) {
         auto controller = std::make_shared<engine::AnimationController>();
         engine::AnimatorParameter walk;
         walk.name = "Walk";
@@ -67,7 +72,7 @@ public:
         engine::AnimatorState idle;
         idle.name = "Idle";
         controller->AddState(idle);
-        for (const char* trigger : {"Shoot", "Blink", "TakeDamage", "Die", "Punch"}) {
+        for (const std::string& trigger : triggerNames) {
             engine::AnimatorParameter parameter;
             parameter.name = trigger;
             parameter.type = engine::AnimatorParameterType::Trigger;

@@ -1,0 +1,109 @@
+#include "game/actors/helicopter_enemy.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/fields.h"
+#include "engine/core/scene_object.h"
+#include "engine/data/copy.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/rigid_body.h"
+#include "game/actors/actor_movement.h"
+#include "game/actors/rotator.h"
+#include "game/actors/way_point.h"
+#include "game/combat/building.h"
+#include "game/flow/level.h"
+
+namespace sniper::Actor {
+
+void HelicopterEnemy::StartMoving() {
+    SetTrigger("Fly");
+    // Straight to the first waypoint: a helicopter leaves no track.
+    if (ActorMovement* movement = _movement.Get()) movement->MoveToNextWaypoint();
+}
+
+void HelicopterEnemy::OnWayPointReached(WayPoint& wayPoint) {
+    SetTrigger("StopFly");
+    StartRoutine(ActionSequence(&wayPoint));
+}
+
+engine::Routine HelicopterEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {
+    if (const ActorMovement* movement = _movement.Get(); movement && !movement->HasNextWayPoint())
+        ThreatStarted.Raise(_approachWarning);
+    for (size_t i = 0;; ++i) {
+        WayPoint* point = wayPoint.Get();
+        if (!point || i >= point->Actions().size()) break;
+        const WayPointAction action = point->Actions()[i];
+        engine::Transform* target = action.Target();
+        ActorMovement* movement = _movement.Get();
+        switch (action.Type()) {
+            case WayPointAction::ActionType::Look:
+                if (movement && target) co_await movement->LookAt(*target);
+                break;
+            case WayPointAction::ActionType::Aim:
+                if (movement && target) co_await movement->AimAt(*target);
+                break;
+            case WayPointAction::ActionType::Shoot:
+                co_await Burst(target);
+                break;
+            default:
+                break;
+        }
+    }
+    ActorMovement* movement = _movement.Get();
+    if (movement && movement->HasNextWayPoint()) {
+        MoveToNextWayPoint();
+        SetTrigger("Fly");
+    } else {
+        KillPlayer();
+    }
+}
+
+engine::Routine HelicopterEnemy::Burst(engine::Ref<engine::Transform> target) {
+    if (const engine::Transform* aimed = target.Get()) {
+        const Building* building = aimed->Owner().Get<Building>();
+        if (building && !building->IsDestroyed()) ThreatStarted.Raise(_attackWarning);
+    }
+    for (int shot = 0; shot < kBurstShots; ++shot) {
+        const engine::Vec3 muzzle = MuzzlePosition();
+        ShowMuzzleFlash(muzzle);
+        if (shot == kBuildingShot) {
+            engine::Transform* aimed = target.Get();
+            Building* building = aimed ? aimed->Owner().Get<Building>() : nullptr;
+            if (building && !building->IsDestroyed()) building->Destroy(muzzle);
+        }
+        co_await engine::WaitSeconds{kShotInterval};
+    }
+    co_await engine::WaitSeconds{kBurstPause};
+}
+
+engine::Vec3 HelicopterEnemy::MuzzlePosition() const {
+    const engine::Transform* muzzle = _shotVFXPoint.Get();
+    return muzzle ? muzzle->Position() : GetTransform().Position();
+}
+
+void HelicopterEnemy::ShowMuzzleFlash(engine::Vec3 position) {
+    if (!_shotVFXTemplate) return;
+    // Under the level, so that flashes still burning go with it at a restart.
+    Level* level = Level::Instance();
+    engine::CreateCopy(*_shotVFXTemplate, level ? &level->Owner() : nullptr, position, engine::kIdentity);
+}
+
+void HelicopterEnemy::Die() {
+    if (engine::Animator* animator = _animator.Get()) animator->SetEnabled(false);
+    if (Rotator* blades = _blades.Get()) blades->StopRotating();
+    if (engine::RigidBody* body = _rigidbody.Get()) {
+        body->SetKinematic(false);
+        body->SetUseGravity(true);
+    }
+    Actor::Die();
+}
+
+void HelicopterEnemy::Reflect(engine::Fields& f) {
+    Actor::Reflect(f);
+    f("_blades", _blades);
+    f("_shotVFXPoint", _shotVFXPoint);
+    f("_shotVFXTemplate", _shotVFXTemplate);
+    f("_attackWarning", _attackWarning);
+    f("_approachWarning", _approachWarning);
+}
+
+}  // namespace sniper::Actor
