@@ -142,4 +142,26 @@ void Actor::Reflect(engine::Fields& f) {
     f("_trackVFX", _trackVFX);
 }
 
+engine::Routine Actor::RunWayPointActions(engine::Ref<WayPoint> wayPoint,
+                                          std::function<engine::Routine(engine::Ref<engine::Transform>)> attack) {
+    for (size_t i = 0;; ++i) {
+        WayPoint* point = wayPoint.Get();
+        if (!point || i >= point->Actions().size()) break;
+        const WayPointAction action = point->Actions()[i];
+        engine::Transform* target = action.Target();
+        ActorMovement* movement = _movement.Get();
+        switch (action.Type()) {
+            case WayPointAction::ActionType::Look:
+                if (movement && target) co_await movement->LookAt(*target);
+                break;
+            case WayPointAction::ActionType::Aim:
+                if (movement && target) co_await movement->AimAt(*target);
+                break;
+            case WayPointAction::ActionType::Shoot:
+                co_await attack(target);
+                break;
+        }
+    }
+}
+
 }  // namespace sniper::Actor

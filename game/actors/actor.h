@@ -5,6 +5,7 @@
 // virtual operations.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/loop/routine.h"
 
 namespace engine {
 class Animator;
@@ -92,6 +94,11 @@ protected:
     void InvokeDiedEvent() { Died.Raise(*this); }
     /// Plays the trail and walks on to the next waypoint (without checking that there is one).
     void MoveToNextWayPoint();
+    /// Works through a waypoint's actions in order, each waiting for the one before: Look and
+    /// Aim turn the body and the tower through the movement, Shoot runs `attack` on the action's
+    /// target. Ends early when the waypoint goes.
+    engine::Routine RunWayPointActions(engine::Ref<WayPoint> wayPoint,
+                                       std::function<engine::Routine(engine::Ref<engine::Transform>)> attack);
 
     /// Animation parameters; nothing happens without an animator.
     void SetTrigger(std::string_view name);

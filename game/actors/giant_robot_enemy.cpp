@@ -62,24 +62,7 @@ engine::Routine GiantRobotEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) 
     // Warned before the turn and aim, so that a player sees the attack coming while there is
     // still time to answer it.
     if (const WayPoint* point = wayPoint.Get()) WarnOfThreat(*point);
-    for (size_t i = 0;; ++i) {
-        WayPoint* point = wayPoint.Get();
-        if (!point || i >= point->Actions().size()) break;
-        const WayPointAction action = point->Actions()[i];
-        engine::Transform* target = action.Target();
-        ActorMovement* movement = _movement.Get();
-        switch (action.Type()) {
-            case WayPointAction::ActionType::Look:
-                if (movement && target) co_await movement->LookAt(*target);
-                break;
-            case WayPointAction::ActionType::Aim:
-                if (movement && target) co_await movement->AimAt(*target);
-                break;
-            case WayPointAction::ActionType::Shoot:
-                co_await Attack(target);
-                break;
-        }
-    }
+    co_await RunWayPointActions(wayPoint, [this](engine::Ref<engine::Transform> target) { return Attack(target); });
     ActorMovement* movement = _movement.Get();
     if (movement && movement->HasNextWayPoint()) {
         WalkOn();

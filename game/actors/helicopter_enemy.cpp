@@ -28,26 +28,7 @@ void HelicopterEnemy::OnWayPointReached(WayPoint& wayPoint) {
 engine::Routine HelicopterEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {
     if (const ActorMovement* movement = _movement.Get(); movement && !movement->HasNextWayPoint())
         ThreatStarted.Raise(_approachWarning);
-    for (size_t i = 0;; ++i) {
-        WayPoint* point = wayPoint.Get();
-        if (!point || i >= point->Actions().size()) break;
-        const WayPointAction action = point->Actions()[i];
-        engine::Transform* target = action.Target();
-        ActorMovement* movement = _movement.Get();
-        switch (action.Type()) {
-            case WayPointAction::ActionType::Look:
-                if (movement && target) co_await movement->LookAt(*target);
-                break;
-            case WayPointAction::ActionType::Aim:
-                if (movement && target) co_await movement->AimAt(*target);
-                break;
-            case WayPointAction::ActionType::Shoot:
-                co_await Burst(target);
-                break;
-            default:
-                break;
-        }
-    }
+    co_await RunWayPointActions(wayPoint, [this](engine::Ref<engine::Transform> target) { return Burst(target); });
     ActorMovement* movement = _movement.Get();
     if (movement && movement->HasNextWayPoint()) {
         MoveToNextWayPoint();
