@@ -24,6 +24,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_down_receiver.h"
 #include "engine/ui/ui_rect.h"
+#include "app/autoplay/threat_estimate.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/weak_point.h"
@@ -47,6 +48,10 @@ constexpr float kDefaultWeakPointRadius = 0.25f;
 /// and put down again.
 constexpr float kEdgeMargin = 40;
 constexpr int kFingerId = 0;
+/// An enemy that would end the level within this many seconds is shot before any other, and
+/// so is every enemy within kUrgencySlackSeconds of it.
+constexpr float kUrgentSeconds = 8;
+constexpr float kUrgencySlackSeconds = 2;
 
 struct Angles {
     float yaw = 0;    // degrees, positive to the right
@@ -288,10 +293,19 @@ Actor::WeakPoint* AutoplayBot::ChooseTarget(RifleLevel& level, engine::Camera& s
     const engine::Vec3 eye = scope.GetTransform().Position();
     const Angles aim = AnglesOf(scope.GetTransform().Forward());
     const CameraController& limits = *level._cameraController;
+    // An enemy about to end the level (a rocket near its target) comes before everything else;
+    // among enemies with time to spare, the nearest weak point to the current aim.
+    float soonest = kNeverEnds;
+    for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
+        if (enemy && !enemy->IsDead() && enemy->Health() > 0)
+            soonest = std::min(soonest, SecondsUntilItEndsTheLevel(*enemy));
+    }
+    const bool urgent = soonest < kUrgentSeconds;
     Actor::WeakPoint* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
     for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
         if (!enemy || enemy->IsDead() || enemy->Health() <= 0) continue;
+        if (urgent && SecondsUntilItEndsTheLevel(*enemy) > soonest + kUrgencySlackSeconds) continue;
         for (const engine::Ref<Actor::WeakPoint>& ref : enemy->_weakPoints) {
             Actor::WeakPoint* point = ref.Get();
             if (!point || !Shootable(*point)) continue;
