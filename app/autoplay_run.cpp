@@ -15,6 +15,7 @@ int RunAutoplay(const Options& options) {
     auto world = CreateGameWorld(worldOptions);
     auto& input = engine::Input::Get().AddSource<engine::ScriptedInput>();
     if (!LoadStartScene(options, *world)) return 1;
+    if (options.debugDraw) AddDebugLinesView(*world);
     autoplay::AutoplayBot bot(input);
     int ran = 0;
     const auto step = [&] {

@@ -8,6 +8,8 @@
 #include "engine/data/scene_file.h"
 #include "engine/storage/preferences.h"
 #include "game/flow/level_limits.h"
+#include "game/foundation/debug_lines_view.h"
+#include "game/foundation/scene_loading.h"
 
 namespace sniper::app {
 
@@ -40,6 +42,20 @@ bool LoadStartScene(const Options& options, engine::World& world) {
         return false;
     }
     return true;
+}
+
+engine::Ref<DebugLinesView> AddDebugLinesView(engine::World& world) {
+    engine::SceneObject& root = world.GetScene().CreateObject("DebugLines");
+    SceneLoading::KeepAcrossLoads(root);
+    return root.Add<DebugLinesView>();
+}
+
+void ToggleDebugLinesView(engine::World& world, engine::Ref<DebugLinesView>& view) {
+    if (!view) {
+        view = AddDebugLinesView(world);
+        return;
+    }
+    view->SetEnabled(!view->Enabled());
 }
 
 int PlayAndReport(const Options& options, engine::World& world, autoplay::AutoplayBot& bot,

@@ -17,6 +17,7 @@ int RunHeadless(const Options& options) {
     auto world = CreateGameWorld(worldOptions);
     ApplyScreenOptions(options, *world);
     if (!LoadStartScene(options, *world)) return 1;
+    if (options.debugDraw) AddDebugLinesView(*world);
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     int ran = 0;
     while (ran < frames && !world->QuitRequested()) {

@@ -97,6 +97,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--levels", levels, "With --autoplay: levels to play before quitting")->type_name("N");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as a PNG file (the frames then take the fixed 1/60 s step)");
+    cli.add_flag("--debug-draw", options.debugDraw,
+                 "Show the developer lines (robot paths, waypoints); F3 toggles them in a window");
 
     cli.add_option("--window", window, "Window size in screen points, e.g. 1080x2340 (default 540x960)")
         ->type_name("WxH");

@@ -25,6 +25,8 @@ struct Options {
     /// Levels the bot plays before the run ends (with --autoplay).
     int levels = 1;
     std::filesystem::path screenshot;
+    /// Shows the developer lines (paths, waypoints) from the start; F3 toggles them in a window.
+    bool debugDraw = false;
     /// Window size in screen points; headless runs lay out their screen at this size too.
     int width = 540;
     int height = 960;

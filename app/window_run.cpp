@@ -19,6 +19,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
+#include "game/foundation/debug_lines_view.h"
 #include "game/setup/game_world.h"
 
 namespace sniper::app {
@@ -79,6 +80,8 @@ int RunWindow(const Options& options) {
     ApplyScreenOptions(options, *world);
 
     if (!LoadStartScene(options, *world)) return 1;
+    engine::Ref<DebugLinesView> debugLines;
+    if (options.debugDraw) debugLines = AddDebugLinesView(*world);
 
     // A screenshot run steps by the fixed frame time, so that the same --frames and --seed give
     // the same picture; otherwise a frame takes the real time that passed.
@@ -94,6 +97,8 @@ int RunWindow(const Options& options) {
             return false;
         }
         ++ran;
+        // The key state of the frame that just ran stays readable until the next one starts.
+        if (input && input->GetKeyDown(engine::Key::F3)) ToggleDebugLinesView(*world, debugLines);
         return true;
     };
     const auto started = std::chrono::steady_clock::now();

@@ -14,4 +14,8 @@ void PathDrawer::DrawEditorOverlay(float seconds) const {
     }
 }
 
+void PathDrawer::OnAfterFrame() {
+    if (DebugDraw::HasSink()) DrawEditorOverlay();
+}
+
 }  // namespace sniper::Actor

@@ -23,6 +23,8 @@ public:
     /// Installs (or, with an empty function, removes) the running world's sink.
     static void SetSink(Sink sink);
     static void Line(engine::Vec3 from, engine::Vec3 to, engine::Color color, float seconds);
+    /// Whether anything shows the lines now (drawers may skip their work otherwise).
+    static bool HasSink();
 
 private:
     struct State {

@@ -6,6 +6,7 @@
 #include "game/foundation/collector_script.h"
 #include "game/foundation/coroutine_actions.h"
 #include "game/foundation/debug_disabler.h"
+#include "game/foundation/debug_lines_view.h"
 #include "game/foundation/debug_tool.h"
 #include "game/foundation/debug_tool_adapter.h"
 #include "game/foundation/generalized_func.h"
@@ -19,6 +20,7 @@ void RegisterFoundationComponents(engine::ComponentRegistry& registry) {
     registry.Add<DebugTool>("DebugTool");
     registry.Add<DebugToolAdapter>("DebugToolAdapter");
     registry.Add<DebugDisabler>("DebugDisabler");
+    registry.Add<DebugLinesView>("DebugLinesView");
     registry.Add<CollectorScript>("CollectorScript");
     registry.Add<GeneralizedFunc>("GeneralizedFunc");
     engine::RegisterEnumNames<Axes>({{"None", Axes::None},

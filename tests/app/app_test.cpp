@@ -59,6 +59,8 @@ TEST_F(AppTest, BadOptionsAndMissingFilesGetClearMessages) {
         {"--headless --safe-area 300,0,0,0", 2, "leaving at least half of the window's width and height free"},
         {"--headless --frames 1 --data-dir ''", 2, "--data-dir needs a path, not an empty value"},
         {"--headless --frames 1 --content-dir ''", 2, "--content-dir needs a path, not an empty value"},
+        {"--headless --frames 30 --debug-draw", 0, "frames=30"},
+        {"--headless --autoplay --frames 10 --debug-draw", 0, "frames=10"},
     };
     for (const Case& c : cases) {
         // A case that names its own data folder keeps it.
