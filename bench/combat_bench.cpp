@@ -28,6 +28,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/storage/preferences.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/actor_movement.h"
 #include "game/actors/laser.h"
@@ -121,10 +122,11 @@ std::unique_ptr<engine::World> LevelWorld(const std::filesystem::path& dataDir) 
 
 // One frame of the first level in play: the start scene, the bot taps to start and opens the
 // scope; a few seconds in (enemies walking, the scope up) frames are timed without the bot.
-void BM_LevelFrame_Typical(benchmark::State& state) {
+void LevelFrame(benchmark::State& state, int levelNumber) {
     BenchDataDir data;
     auto world = LevelWorld(data.Path());
     auto& input = engine::Input::Get().AddSource<engine::ScriptedInput>();
+    if (levelNumber > 1) engine::Preferences().SetInt("currentLevel", levelNumber - 1);
     engine::ContentErrors errors;
     if (!engine::LoadSceneFile("scenes/start.json", world->GetScene(), errors)) {
         state.SkipWithError("the start scene does not load");
@@ -147,7 +149,16 @@ void BM_LevelFrame_Typical(benchmark::State& state) {
     auto* level = dynamic_cast<sniper::RifleLevel*>(sniper::Level::Instance());
     state.counters["playing"] = level && !level->IsLevelEnded() ? 1 : 0;
 }
+void BM_LevelFrame_Typical(benchmark::State& state) {
+    LevelFrame(state, 1);
+}
 BENCHMARK(BM_LevelFrame_Typical)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The same for each shipped level (robots, helicopters, planes and a rocket, a mix).
+void BM_LevelFrame_Level(benchmark::State& state) {
+    LevelFrame(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_LevelFrame_Level)->ArgName("level")->DenseRange(1, 6)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 /// Idle, and Walk while the "Walk" bool is on; the robots' triggers exist but lead nowhere.
 std::shared_ptr<engine::AnimationController> RobotController() {
