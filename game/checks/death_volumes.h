@@ -1,7 +1,8 @@
 #pragma once
-// The death volumes of a level: trigger colliders on objects marked by a DeathTrigger, which an
-// actor reacts to when it walks into them. An actor walks into one only when the layer matrix lets
-// one of its colliders' layers touch the volume's layer.
+// The death volumes of a level: trigger colliders on objects marked by a DeathTrigger, which a
+// plane or a rocket crashes into. The physics tells an actor of a trigger that one of its own
+// colliders meets (one on the actor's object, or moved by a rigid body there), when the layer
+// matrix lets the two layers touch and at least one of the two moves with a rigid body.
 
 #include <vector>
 
@@ -14,6 +15,7 @@ class SceneObject;
 namespace sniper::checks {
 
 class LevelReport;
+struct ActorKind;
 
 class DeathVolumes {
 public:
@@ -21,29 +23,52 @@ public:
     DeathVolumes(const engine::SceneObject& levelRoot, const engine::PhysicsLayers& layers,
                  LevelReport& report);
 
-    /// One actor's walk through the volumes: Sample at every stop of the walk, then Entered.
+    /// One actor's way through the volumes: Sample at every stop of its walk, then ReportPassed.
     class Walk {
     public:
-        Walk(const DeathVolumes& volumes, const engine::SceneObject& actor,
-             std::vector<const engine::Collider*> colliders);
+        Walk(const DeathVolumes& volumes, const engine::SceneObject& actor, const ActorKind& kind);
 
-        /// Notes the volumes that the actor overlaps where it stands now.
-        void Sample();
-        /// Reports each volume that the actor crossed but whose layer ignores all of the actor's;
-        /// true when it crossed one that it touches (its walk ends there).
-        bool Entered(LevelReport& report) const;
+        /// The actor has a collider that the physics tells of the triggers it meets.
+        bool Hears() const { return !colliders_.empty(); }
+        /// Notes the volumes that the actor overlaps where it stands now; true once it has entered
+        /// one (its walk ends there).
+        bool Sample();
+        bool Entered() const { return entered_; }
+        /// Reports each volume that the actor overlapped without entering it, and why; true when
+        /// there was one.
+        bool ReportPassed(LevelReport& report) const;
 
     private:
+        struct Own {
+            const engine::Collider* collider;
+            bool moves;
+        };
+        struct Passed {
+            /// Layers of the pairs that the matrix keeps apart, actor's then volume's.
+            std::vector<int> actorLayers, volumeLayers;
+            /// A pair overlapped on layers that touch, but neither side moves.
+            bool bothStill = false;
+            /// The volume that ended the walk is not passed, whatever else of the actor met it.
+            bool entered = false;
+            bool Any() const { return !entered && (bothStill || !actorLayers.empty()); }
+        };
+
         const DeathVolumes& volumes_;
         const engine::SceneObject& actor_;
-        std::vector<const engine::Collider*> colliders_;
-        std::vector<bool> crossed_;
+        const char* moves_;
+        std::vector<Own> colliders_;
+        std::vector<Passed> passed_;
+        bool entered_ = false;
     };
 
 private:
+    struct Trigger {
+        const engine::Collider* collider;
+        bool moves;
+    };
     struct Volume {
         const engine::SceneObject* object;
-        std::vector<const engine::Collider*> triggers;
+        std::vector<Trigger> triggers;
     };
 
     const engine::PhysicsLayers& layers_;

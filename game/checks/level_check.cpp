@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/scene_object.h"
 #include "engine/data/copy.h"
 #include "engine/data/template.h"
@@ -15,6 +17,7 @@
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/weak_point.h"
+#include "game/checks/actor_kind.h"
 #include "game/checks/death_volumes.h"
 #include "game/checks/level_colliders.h"
 #include "game/checks/path_walk.h"
@@ -89,33 +92,66 @@ std::vector<Actor::Actor*> Bystanders(const RifleLevel& level, const std::vector
     return walkers;
 }
 
+std::string NeverEnds(const ActorKind& kind, const WalkEnd& end) {
+    std::string text = "the enemy never ends the level: " + end.why;
+    switch (kind.end) {
+        case ActorKind::End::AtPathEnd:
+            break;
+        case ActorKind::End::InDeathVolume:
+            if (end.kind == WalkEnd::Kind::Stays)
+                text += fmt::format(", and it {} into no death volume on the way", kind.moves);
+            break;
+        case ActorKind::End::Never:
+            text += fmt::format(", and {} neither attacks the player nor crashes", kind.name);
+            break;
+    }
+    return text;
+}
+
 void CheckActor(Actor::Actor& actor, bool isEnemy, const ScopeView* scope, const DeathVolumes& volumes,
                 LevelReport& report) {
-    CheckWayPointActions(actor, report);
+    const ActorKind kind = KindOf(actor);
+    CheckWayPointActions(actor, kind, report);
     const engine::SceneObject& object = actor.Owner();
     const std::vector<const engine::Collider*> colliders = CollidersBelow(object);
     std::vector<WeakPointSight> parts;
     if (isEnemy && scope) parts = ShootableParts(actor, report);
-    DeathVolumes::Walk volumeWalk(volumes, object, colliders);
+    std::optional<DeathVolumes::Walk> crash;
+    if (kind.end == ActorKind::End::InDeathVolume) {
+        crash.emplace(volumes, object, kind);
+        if (!crash->Hears()) {
+            report.Add(object,
+                       fmt::format("{} crashes only when the physics tells it of a death volume, and none of "
+                                   "its colliders is on its own object or moved by a rigid body there: it "
+                                   "never crashes",
+                                   kind.name));
+        }
+    }
 
-    const WalkEnd end = WalkPath(actor, report, [&](const std::set<const Building*>& fallen) {
-        volumeWalk.Sample();
+    const WalkEnd end = WalkPath(actor, kind, report, [&](const std::set<const Building*>& fallen) {
+        // It crashes before it can be shot where it stands.
+        if (crash && crash->Sample()) return false;
         for (WeakPointSight& part : parts) {
             if (!part.record.Seen()) part.record.Note(scope->Look(part.targets, colliders, fallen));
         }
+        return true;
     });
-    const bool endsInVolume = volumeWalk.Entered(report);
+    const bool passedVolume = crash && crash->ReportPassed(report);
 
     for (const WeakPointSight& part : parts) {
         if (!part.record.Seen()) report.Add(part.point->Owner(), part.record.WhyNeverSeen(*scope));
     }
-    if (endsInVolume || end.kind == WalkEnd::Kind::KillsPlayer) return;
-    if (isEnemy) {
-        report.Add(object,
-                   "the enemy never ends the level: " + end.why + ", and it walks into no death volume");
-    } else if (end.kind == WalkEnd::Kind::Stuck) {
-        report.Add(object, "the actor cannot walk its path: " + end.why);
+    const bool endsLevel = kind.end == ActorKind::End::AtPathEnd ? end.kind == WalkEnd::Kind::KillsPlayer
+                                                                 : crash && crash->Entered();
+    if (endsLevel) return;
+    if (!isEnemy) {
+        if (end.kind == WalkEnd::Kind::Stuck)
+            report.Add(object, fmt::format("the actor cannot {} its path: {}", kind.move, end.why));
+        return;
     }
+    // What kept it out of a volume has been reported where it lies.
+    if (passedVolume || (crash && !crash->Hears())) return;
+    report.Add(object, NeverEnds(kind, end));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/rigid_body.h"
 
 namespace sniper::checks {
 
@@ -20,6 +21,15 @@ std::vector<const engine::Collider*> CollidersBelow(const engine::SceneObject& o
         if (collider->Enabled() && ActiveInLevel(collider->Owner())) found.push_back(collider);
     }
     return found;
+}
+
+const engine::RigidBody* BodyOf(const engine::Collider& collider) {
+    for (const engine::SceneObject* o = &collider.Owner(); o; o = o->Parent()) {
+        for (const engine::RigidBody* body : o->GetAll<engine::RigidBody>()) {
+            if (body->Enabled()) return body;
+        }
+    }
+    return nullptr;
 }
 
 bool AimMeets(const engine::Collider& collider) {

@@ -10,16 +10,18 @@
 #include "engine/math/vector.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_movement.h"
-#include "game/actors/giant_robot_enemy.h"
+#include "game/actors/rocket_enemy.h"
 #include "game/actors/way_point.h"
+#include "game/checks/actor_kind.h"
 #include "game/checks/level_report.h"
+#include "game/checks/spline_walk.h"
 #include "game/combat/building.h"
 
 namespace sniper::checks {
 
 namespace {
 
-/// Metres walked between two samples: half a second of a giant robot's walk.
+/// Metres moved between two samples: half a second of a giant robot's walk.
 constexpr float kSampleSpacing = 1;
 
 enum class TurnResult { AlreadyFacing, Turned, NeverEnds };
@@ -37,14 +39,15 @@ WalkEnd Stuck(std::string why) {
     return {WalkEnd::Kind::Stuck, std::move(why)};
 }
 
-}  // namespace
+const WalkEnd kStopped{WalkEnd::Kind::Stopped, {}};
 
-WalkEnd WalkPath(Actor::Actor& actor, const LevelReport& report, const WalkVisitor& visit) {
+WalkEnd WalkWayPoints(Actor::Actor& actor, const ActorKind& kind, const LevelReport& report,
+                      const WalkVisitor& visit) {
     std::set<const Building*> fallen;
-    visit(fallen);
+    if (!visit(fallen)) return kStopped;
     Actor::ActorMovement* movement = actor._movement.Get();
-    if (!movement) return Stuck("it has no movement, so it never walks");
-    const bool wholePath = dynamic_cast<const Actor::GiantRobotEnemy*>(&actor) != nullptr;
+    if (!movement) return Stuck(fmt::format("it has no movement, so it never {}", kind.moves));
+    const bool wholePath = kind.path == ActorKind::Path::WholePath;
     engine::Transform& body = movement->GetTransform();
     const auto& path = movement->_wayPoints;
     if (path.empty()) return Stuck("it has no waypoints, so it stands still");
@@ -64,7 +67,7 @@ WalkEnd WalkPath(Actor::Actor& actor, const LevelReport& report, const WalkVisit
                 return Stuck(fmt::format("its turn speed is {:g}, so it never turns towards {}",
                                          movement->_rotationSpeed, at));
             case TurnResult::Turned:
-                visit(fallen);
+                if (!visit(fallen)) return kStopped;
                 break;
             case TurnResult::AlreadyFacing:
                 break;
@@ -72,16 +75,17 @@ WalkEnd WalkPath(Actor::Actor& actor, const LevelReport& report, const WalkVisit
         const float distance = engine::Distance(start, destination);
         if (distance > 0.1f) {
             if (movement->_movementSpeed <= 0) {
-                return Stuck(fmt::format("its movement speed is {:g}, so it never walks to {}",
-                                         movement->_movementSpeed, at));
+                return Stuck(fmt::format("its movement speed is {:g}, so it never {} to {}",
+                                         movement->_movementSpeed, kind.moves, at));
             }
             const int steps = std::max(1, static_cast<int>(std::ceil(distance / kSampleSpacing)));
             for (int step = 1; step <= steps; ++step) {
                 body.SetPosition(engine::Lerp(start, destination, static_cast<float>(step) / steps));
-                visit(fallen);
+                if (!visit(fallen)) return kStopped;
             }
         }
-        if (!wholePath) return {WalkEnd::Kind::Stays, "it walks to " + at + " and stays there"};
+        if (!wholePath)
+            return {WalkEnd::Kind::Stays, fmt::format("it {} to {} and stays there", kind.moves, at)};
 
         for (const WayPointAction& action : wayPoint->Actions()) {
             const engine::Transform* target = action.Target();
@@ -109,10 +113,21 @@ WalkEnd WalkPath(Actor::Actor& actor, const LevelReport& report, const WalkVisit
                     if (const Building* building = target->Owner().Get<Building>()) fallen.insert(building);
                     break;
             }
-            visit(fallen);
+            if (!visit(fallen)) return kStopped;
         }
     }
     return {};
+}
+
+}  // namespace
+
+WalkEnd WalkPath(Actor::Actor& actor, const ActorKind& kind, const LevelReport& report,
+                 const WalkVisitor& visit) {
+    if (kind.path == ActorKind::Path::Spline) {
+        auto* rocket = dynamic_cast<Actor::RocketEnemy*>(&actor);
+        return WalkSpline(rocket ? rocket->_pathMover.Get() : nullptr, kind, report, visit);
+    }
+    return WalkWayPoints(actor, kind, report, visit);
 }
 
 }  // namespace sniper::checks

@@ -5,8 +5,8 @@
 #include "engine/core/scene_object.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_movement.h"
-#include "game/actors/giant_robot_enemy.h"
 #include "game/actors/way_point.h"
+#include "game/checks/actor_kind.h"
 #include "game/checks/level_report.h"
 #include "game/combat/building.h"
 
@@ -30,7 +30,7 @@ void CheckShootTarget(const engine::Transform& target, bool attacksBuildings, co
                       const engine::SceneObject& at, LevelReport& report) {
     const engine::SceneObject& object = target.Owner();
     if (object.Get<Building>()) return;
-    // Both giant robots look for the building on the target's own object.
+    // The robots and the helicopter look for the building on the target's own object.
     if (const Building* building = object.GetInParent<Building>()) {
         report.Add(at,
                    fmt::format("{} aims at {}, a part of the building {} and not the building itself: the "
@@ -44,10 +44,9 @@ void CheckShootTarget(const engine::Transform& target, bool attacksBuildings, co
 
 }  // namespace
 
-void CheckWayPointActions(const Actor::Actor& actor, LevelReport& report) {
+void CheckWayPointActions(const Actor::Actor& actor, const ActorKind& kind, LevelReport& report) {
     const Actor::ActorMovement* movement = actor._movement.Get();
     if (!movement) return;
-    const bool attacksBuildings = dynamic_cast<const Actor::GiantRobotEnemy*>(&actor) != nullptr;
     for (const engine::Ref<Actor::WayPoint>& ref : movement->_wayPoints) {
         const Actor::WayPoint* wayPoint = ref.Get();
         if (!wayPoint) continue;  // the walk reports where the path breaks
@@ -57,7 +56,7 @@ void CheckWayPointActions(const Actor::Actor& actor, LevelReport& report) {
             const std::string name = fmt::format("the {} action (action {})", NameOf(action.Type()), i + 1);
             if (const engine::Transform* target = action.Target()) {
                 if (action.Type() == WayPointAction::ActionType::Shoot)
-                    CheckShootTarget(*target, attacksBuildings, name, wayPoint->Owner(), report);
+                    CheckShootTarget(*target, kind.attacksBuildings, name, wayPoint->Owner(), report);
                 continue;
             }
             const char* effect = action.Type() == WayPointAction::ActionType::Shoot

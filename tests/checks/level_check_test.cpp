@@ -1,6 +1,7 @@
 // The level checker on small levels that cannot be played as meant: each level in fixtures/ is
-// fixtures/levels/playable.json with one fault, and each fault must be reported alone, at its
-// object. The shipped levels must report nothing.
+// fixtures/levels/playable.json (a robot) or aircraft.json (a helicopter, a plane and a rocket)
+// with one fault, and each fault must be reported alone, at its object. The shipped levels must
+// report nothing.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,6 @@ const BrokenLevel kBrokenLevels[] = {
      "the weak point is never within the scope's turn limits (pitch -20° to 30°, yaw 30° to 45°)"},
     {"levels/only_unbreakable.json", "Robot", "the enemy has only unbreakable weak points"},
     {"levels/action_without_target.json", "Path/WP1", "the Look action (action 1) has no target"},
-    {"levels/death_volume_ignored.json", "Pit",
-     "the death volume lies on the path of \"Robot\", but its layer \"Default\" ignores the layer \"Enemy\""},
     {"levels/weak_point_without_solid_collider.json", "Robot/Head",
      "the weak point has no solid collider that the aim can meet"},
     {"levels/no_enemies.json", "Enemies", "the enemy list is empty, so the level can never be won"},
@@ -50,9 +49,32 @@ const BrokenLevel kBrokenLevels[] = {
      "the enemy never ends the level: waypoint 1 of its path is missing, so it stops where it stands"},
     {"levels/health_beyond_weak_points.json", "Robot",
      "the enemy's breakable weak points hold 1 hit point in all, fewer than its health of 3"},
-    // An actor that is not a robot stays at its first waypoint; only a death volume ends it.
+    // An actor that is no robot or aircraft stays at its first waypoint, and a death volume
+    // crashes only planes and rockets.
     {"levels/walker_stays.json", "Walker",
-     "the enemy never ends the level: it walks to \"Path/WP1\" and stays"},
+     "the enemy never ends the level: it walks to \"Path/WP1\" and stays there, and an actor that is no "
+     "robot, helicopter, plane or rocket neither attacks the player nor crashes"},
+    {"levels/walker_into_pit.json", "Walker", "the enemy never ends the level: it walks to \"Path/WP1\""},
+    // The aircraft of fixtures/levels/aircraft.json.
+    {"levels/rocket_misses_volumes.json", "Rocket",
+     "the enemy never ends the level: it flies to the end of its path \"RocketPath\" and stays there, and it "
+     "flies into no death volume on the way"},
+    {"levels/plane_short_of_volume.json", "Plane",
+     "the enemy never ends the level: it flies to \"PlanePath/WP1\" and stays there, and it flies into no "
+     "death volume on the way"},
+    {"levels/helicopter_shoots_aim_point.json", "HeliPath/WP1",
+     "the Shoot action (action 2) aims at \"Tower/AimPoint\", a part of the building \"Tower\" and not the "
+     "building itself"},
+    {"levels/death_volume_ignored.json", "Pit",
+     "the death volume lies on the path of \"Plane\", but its layer \"Default\" ignores the layer \"Enemy\" "
+     "of that actor in the physics settings: the actor flies through it"},
+    {"levels/rocket_without_rigid_body.json", "PostZone",
+     "the death volume lies on the path of \"BareRocket\", but neither it nor that actor moves with a rigid "
+     "body"},
+    // Its only collider moves with the wing's own body, which the physics tells instead.
+    {"levels/plane_hears_no_volume.json", "Glider",
+     "a plane crashes only when the physics tells it of a death volume, and none of its colliders is on its "
+     "own object or moved by a rigid body there"},
 };
 
 std::filesystem::path FixtureDir() {
@@ -102,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenLevelTest, ::testing::ValuesIn(kBrokenLev
 
 TEST_F(FixtureLevels, LevelsThatCanBePlayedReportNothing) {
     EXPECT_EQ(checked_, static_cast<int>(std::size(kBrokenLevels)) + 2);
-    // A walker ends the level in a death volume on its layer.
-    for (const char* file : {"levels/playable.json", "levels/walker_into_pit.json"})
+    // A robot and a helicopter through every waypoint, a plane and a rocket into a death volume.
+    for (const char* file : {"levels/playable.json", "levels/aircraft.json"})
         EXPECT_TRUE(Of(file).empty()) << file << Listed(Of(file));
 }
 
