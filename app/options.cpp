@@ -136,8 +136,8 @@ ParseResult ParseOptions(int argc, char** argv) {
         std::array<int, 2> size{};
         if (!ReadWholeList(window, 'x', kMinWindowSide, kMaxWindowSide, size)) {
             return refuse("sniper: --window must be WIDTHxHEIGHT, each a whole number from " +
-                          std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + " (got '" +
-                          window + "')");
+                          std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                          " (got '" + window + "')");
         }
         options.width = size[0];
         options.height = size[1];
@@ -147,9 +147,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         const auto& [left, top, right, bottom] = options.safeArea;
         // Controls need room: the covered edges may take at most half of either side.
         if (!read || (left + right) * 2 > options.width || (top + bottom) * 2 > options.height) {
-            return refuse("sniper: --safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels, leaving at least half of "
-                          "the window's width and height free (got '" +
-                          safeArea + "')");
+            return refuse(
+                "sniper: --safe-area must be LEFT,TOP,RIGHT,BOTTOM in pixels, leaving at least half of "
+                "the window's width and height free (got '" +
+                safeArea + "')");
         }
     }
     // Given but empty ("--data-dir ''", an unset variable in a script) would quietly mean the

@@ -11,7 +11,8 @@ void LoseReason::Show(const std::string& reason) {
 }
 
 void LoseReason::ShowInScene(const std::string& reason) {
-    if (LoseReason* line = engine::World::Current().GetScene().FindFirst<LoseReason>(true)) line->Show(reason);
+    if (LoseReason* line = engine::World::Current().GetScene().FindFirst<LoseReason>(true))
+        line->Show(reason);
 }
 
 void LoseReason::Reflect(engine::Fields& f) {

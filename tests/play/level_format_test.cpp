@@ -36,13 +36,13 @@ TEST(LevelFormatTest, EveryLevelFileFitsTheLineBudget) {
     EXPECT_GE(levels, 3) << "the shipped levels were not found in " << ContentDir();
 }
 
-// The bot's lines for the three shipped levels, the same whatever the seed (seconds are game
-// time of the fixed-step run). A change here means the levels play differently: a layout or
-// tuning change must update them on purpose.
+// The bot's lines for the shipped levels (robots, helicopters, planes and a rocket, a mix), the same whatever
+// the seed (seconds are game time of the fixed-step run). A change here means the levels play differently: a
+// layout or tuning change must update them on purpose.
 const std::vector<std::string> kBotLines = {
-    "level=1 outcome=won shots=3 seconds=4.7",
-    "level=2 outcome=won shots=4 seconds=5.5",
-    "level=3 outcome=won shots=5 seconds=6.4",
+    "level=1 outcome=won shots=3 seconds=4.7", "level=2 outcome=won shots=4 seconds=5.5",
+    "level=3 outcome=won shots=5 seconds=6.4", "level=4 outcome=won shots=4 seconds=5.5",
+    "level=5 outcome=won shots=3 seconds=4.7", "level=6 outcome=won shots=6 seconds=7.3",
 };
 
 TEST(LevelFormatTest, TheBotPlaysTheShippedLevelsAsBefore) {
@@ -51,7 +51,7 @@ TEST(LevelFormatTest, TheBotPlaysTheShippedLevelsAsBefore) {
         TempDir data;
         const SniperRun run =
             RunSniper(SNIPER_BINARY,
-                      "--headless --autoplay --levels 3 --seed " + std::to_string(seed) + " --content-dir '" +
+                      "--headless --autoplay --levels 6 --seed " + std::to_string(seed) + " --content-dir '" +
                           ContentDir().string() + "' --data-dir '" + data.Path().string() + "'",
                       false);
         EXPECT_EQ(run.exitCode, 0) << run.errors;

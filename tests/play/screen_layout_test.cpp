@@ -43,7 +43,6 @@ protected:
         Start();
     }
 
-
     engine::Rect SafeRect() {
         const engine::Screen& s = World().World().GetScreen();
         return {static_cast<float>(s.safeArea.left), static_cast<float>(s.safeArea.bottom),
@@ -73,7 +72,8 @@ protected:
         SCOPED_TRACE(moment);
         const auto shown = Shown(names);
         for (const std::string& name : required) {
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& s) { return s.first == name; }))
+            EXPECT_TRUE(
+                std::any_of(shown.begin(), shown.end(), [&](const auto& s) { return s.first == name; }))
                 << name << " is not on the screen";
         }
         const engine::Rect safe = SafeRect();
@@ -86,7 +86,8 @@ protected:
                 << ") leaves the safe area";
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 const auto& [other, next] = shown[j];
-                const float overlapX = std::min(box.x + box.width, next.x + next.width) - std::max(box.x, next.x);
+                const float overlapX =
+                    std::min(box.x + box.width, next.x + next.width) - std::max(box.x, next.x);
                 const float overlapY =
                     std::min(box.y + box.height, next.y + next.height) - std::max(box.y, next.y);
                 EXPECT_FALSE(overlapX > kTouch && overlapY > kTouch) << name << " overlaps " << other;
@@ -102,16 +103,18 @@ protected:
             const engine::UiRect* rect = button->Owner().Get<engine::UiRect>();
             const engine::Rect box = rect ? rect->ScreenRect() : engine::Rect{};
             if (box.width < 1 || box.height < 1) continue;
-            EXPECT_TRUE(button->onClick.HasHandlers()) << button->Owner().Name() << " can be pressed and does nothing";
+            EXPECT_TRUE(button->onClick.HasHandlers())
+                << button->Owner().Name() << " can be pressed and does nothing";
         }
     }
 };
 
-const std::vector<std::string> kStartScreen = {"LevelsProgress", "TapToPlayText", "TapToPlayHint", "DamageUpgrade",
-                                               "MoneyArea",      "HealthArea",    "SettingsButton", "SettingsAnimation"};
-const std::vector<std::string> kInPlay = {"MoneyArea",     "HealthArea",  "SettingsButton", "SettingsAnimation",
-                                          "LevelGoalBackground", "ThreatWarning", "ScopeButton", "ShootButton",
-                                          "TextHit"};
+const std::vector<std::string> kStartScreen = {"LevelsProgress", "TapToPlayText",    "TapToPlayHint",
+                                               "DamageUpgrade",  "MoneyArea",        "HealthArea",
+                                               "SettingsButton", "SettingsAnimation"};
+const std::vector<std::string> kInPlay = {"MoneyArea",         "HealthArea",          "SettingsButton",
+                                          "SettingsAnimation", "LevelGoalBackground", "ThreatWarning",
+                                          "ScopeButton",       "ShootButton",         "TextHit"};
 
 TEST_P(ScreenLayoutTest, EveryMomentOfALevelFitsTheScreen) {
     ExpectLaidOut("first start screen", kStartScreen, {"LevelsProgress", "TapToPlayText", "DamageUpgrade"});
@@ -136,7 +139,8 @@ TEST_P(ScreenLayoutTest, EveryMomentOfALevelFitsTheScreen) {
         EXPECT_GE(box.y, -kTouch);
         EXPECT_LE(box.x + box.width, static_cast<float>(screen.width) + kTouch);
         EXPECT_LE(box.y + box.height, static_cast<float>(screen.height) + kTouch);
-        EXPECT_GT(std::min(box.width, box.height), 0.8f * static_cast<float>(std::min(screen.width, screen.height)))
+        EXPECT_GT(std::min(box.width, box.height),
+                  0.8f * static_cast<float>(std::min(screen.width, screen.height)))
             << "the lens is small for the screen";
     }
 
@@ -163,13 +167,13 @@ TEST_P(ScreenLayoutTest, EveryMomentOfALevelFitsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScreenLayoutTest,
-    ::testing::Values(Shape{"Portrait9x16", 540, 960}, Shape{"Portrait9x19_5", 540, 1170},
-                      Shape{"Portrait9x21", 540, 1260}, Shape{"Portrait3x4", 720, 960},
-                      Shape{"Landscape16x9", 960, 540}, Shape{"Landscape4x3", 960, 720},
-                      Shape{"Landscape21x9", 1260, 540},
-                      Shape{"Portrait9x19_5Notch", 540, 1170, {.left = 0, .top = 90, .right = 0, .bottom = 60}},
-                      Shape{"Landscape19_5x9Notch", 1170, 540, {.left = 90, .top = 0, .right = 90, .bottom = 40}},
-                      Shape{"TabletPortrait", 1536, 2048}),
+    ::testing::Values(
+        Shape{"Portrait9x16", 540, 960}, Shape{"Portrait9x19_5", 540, 1170}, Shape{"Portrait9x21", 540, 1260},
+        Shape{"Portrait3x4", 720, 960}, Shape{"Landscape16x9", 960, 540}, Shape{"Landscape4x3", 960, 720},
+        Shape{"Landscape21x9", 1260, 540},
+        Shape{"Portrait9x19_5Notch", 540, 1170, {.left = 0, .top = 90, .right = 0, .bottom = 60}},
+        Shape{"Landscape19_5x9Notch", 1170, 540, {.left = 90, .top = 0, .right = 90, .bottom = 40}},
+        Shape{"TabletPortrait", 1536, 2048}),
     [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/paths/spline_mover.h"
+#include "engine/paths/spline_path.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -18,6 +20,7 @@
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/actor_movement.h"
+#include "game/actors/rocket_enemy.h"
 #include "game/actors/weak_point.h"
 #include "game/combat/base_camera.h"
 #include "game/combat/building_manager.h"
@@ -127,10 +130,16 @@ TEST_P(SniperLevelTest, IsWiredAndItsHudAnswersTaps) {
     ASSERT_EQ(static_cast<int>(level._enemyManager->Enemies().size()), c.enemies);
     for (const auto& enemy : level._enemyManager->Enemies()) {
         SCOPED_TRACE(enemy->Owner().Name());
-        ASSERT_TRUE(enemy->_movement);
-        EXPECT_FALSE(enemy->_movement->_wayPoints.empty());
-        for (const auto& point : enemy->_movement->_wayPoints)
-            EXPECT_TRUE(point);
+        if (const auto* rocket = dynamic_cast<const Actor::RocketEnemy*>(enemy.Get())) {
+            // A rocket flies a spline instead of waypoints.
+            ASSERT_TRUE(rocket->_pathMover && rocket->_pathMover->path);
+            EXPECT_TRUE(rocket->_pathMover->path->IsValid());
+        } else {
+            ASSERT_TRUE(enemy->_movement);
+            EXPECT_FALSE(enemy->_movement->_wayPoints.empty());
+            for (const auto& point : enemy->_movement->_wayPoints)
+                EXPECT_TRUE(point);
+        }
         ASSERT_FALSE(enemy->_weakPoints.empty());
         int breakable = 0;
         for (const auto& point : enemy->_weakPoints) {
@@ -210,12 +219,14 @@ TEST_P(SniperLevelTest, ADoingNothingPlayerSeesTheThreatComingAndLearnsWhyTheyLo
     int standing = buildings.Standing();
     double warnedAt = -1;  // when the latest warning appeared
     bool wasShowing = false;
+    bool warned = false;
     int falls = 0;
     while (!level->IsLevelEnded()) {
         ASSERT_LT(Now(), kIdleLossBudget) << "the enemies never finished their attack";
         World().Frames(1);
         if (warning.IsShowing() && !wasShowing) warnedAt = Now();
         wasShowing = warning.IsShowing();
+        warned = warned || wasShowing;
         if (buildings.Standing() < standing) {
             standing = buildings.Standing();
             ++falls;
@@ -226,10 +237,12 @@ TEST_P(SniperLevelTest, ADoingNothingPlayerSeesTheThreatComingAndLearnsWhyTheyLo
         }
         EXPECT_EQ(shownCount(), std::to_string(buildings.Standing()) + "/" + all);
     }
-    EXPECT_GT(falls, 0);
+    EXPECT_TRUE(warned) << "the level was lost without any warning";
     EXPECT_FALSE(warning.IsShowing()) << "the warning outlives the level";
 
-    const std::string expected = buildings.Standing() == 0 ? "The towers fell" : "The robot reached you";
+    const std::string expected =
+        buildings.Standing() == 0 ? level->_buildingsLostText : level->_playerKilledText;
+    EXPECT_FALSE(expected.empty());
     EXPECT_EQ(level->LossReason(), expected);
     ASSERT_TRUE(RunUntil([&] { return IsOpen(Ui().levelLosePanel); }, level->_delayBeforeLose + 0.5));
     EXPECT_EQ(World().Scene().FindFirst<LoseReason>(true)->_text->text, expected);
@@ -302,12 +315,12 @@ TEST_P(SniperLevelTest, APlayerWhoHitsTheWeakPointsWins) {
     EXPECT_EQ(player.Money(), money + RifleLevel::kWinMoney);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SniperLevelTest,
-                         ::testing::Values(LevelCase{"LaserRobot", 0, 1, 2}, LevelCase{"PunchRobot", 1, 1, 2},
-                                           LevelCase{"BothRobots", 2, 2, 3}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SniperLevelTest,
+    ::testing::Values(LevelCase{"LaserRobot", 0, 1, 2}, LevelCase{"PunchRobot", 1, 1, 2},
+                      LevelCase{"BothRobots", 2, 2, 3}, LevelCase{"Helicopters", 3, 2, 3},
+                      LevelCase{"PlanesAndRocket", 4, 3, 2}, LevelCase{"RobotAndHelicopter", 5, 2, 2}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sniper::testing

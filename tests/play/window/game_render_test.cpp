@@ -89,11 +89,14 @@ protected:
 
     /// Share of the pixels inside `box` whose brightness differs by more than a quarter between
     /// the two pictures.
-    static float ChangedShare(const engine::Texture2D& a, const engine::Texture2D& b, const engine::Rect& box) {
+    static float ChangedShare(const engine::Texture2D& a, const engine::Texture2D& b,
+                              const engine::Rect& box) {
         int changed = 0;
         int total = 0;
-        for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(kHeight, static_cast<int>(box.y + box.height)); ++y) {
-            for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(kWidth, static_cast<int>(box.x + box.width)); ++x) {
+        for (int y = std::max(0, static_cast<int>(box.y));
+             y < std::min(kHeight, static_cast<int>(box.y + box.height)); ++y) {
+            for (int x = std::max(0, static_cast<int>(box.x));
+                 x < std::min(kWidth, static_cast<int>(box.x + box.width)); ++x) {
                 ++total;
                 if (std::abs(Luminance(a.GetPixel(x, y)) - Luminance(b.GetPixel(x, y))) > 0.25f) ++changed;
             }

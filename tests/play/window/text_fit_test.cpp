@@ -108,7 +108,8 @@ TEST_F(TextFitTest, EveryScreenFitsItsWordsAlsoWithLongValues) {
     SetText("LevelLoseReasonText", "The robot reached you");
     SetText("DamageUpgradeLevelText", "LVL 100");
     SetText("DamageUpgradeCostText", "20000");
-    SetText("LevelGoal", "<b> Level " + lastLevel + "</b>\nDestroy The Laser Robot Before It Burns The Towers");
+    SetText("LevelGoal",
+            "<b> Level " + lastLevel + "</b>\nDestroy The Laser Robot Before It Burns The Towers");
     for (const auto* screen : {canvas, hud}) {
         SCOPED_TRACE(screen->Name() + " with long values");
         for (const std::string& problem : Overflowing(*screen))
