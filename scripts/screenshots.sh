@@ -40,3 +40,10 @@ for shape in 9x16:540x960 9x19.5:540x1170 3x4:720x960 16x9:960x540; do
     shot "start_$name.png" "$window" 60
     shot "play_$name.png" "$window" 20 --autoplay
 done
+
+# The aircraft through the scope (the bot aims at them), and the cargo plane over a sideways
+# start screen.
+shot aircraft_helicopter.png 540x960 40 --autoplay --level 4
+shot aircraft_plane.png 540x960 40 --autoplay --level 5
+shot aircraft_rocket.png 540x960 300 --autoplay --level 5
+shot aircraft_transport.png 960x540 60 --level 6
