@@ -10,6 +10,7 @@
 #include "game/actors/actor_movement.h"
 #include "game/actors/giant_robot_enemy.h"
 #include "game/actors/helicopter_enemy.h"
+#include "game/actors/plane_enemy.h"
 #include "game/actors/rocket_enemy.h"
 #include "game/actors/way_point.h"
 
@@ -52,11 +53,13 @@ float AlongWaypoints(const Actor::Actor& enemy, bool wholePath) {
 
 float SecondsUntilItEndsTheLevel(const Actor::Actor& enemy) {
     if (const auto* rocket = dynamic_cast<const Actor::RocketEnemy*>(&enemy)) return AlongSpline(*rocket);
-    // Robots and helicopters work through their whole path; the other flyers stop at their
-    // first waypoint, where a death volume ends the level.
-    const bool wholePath = dynamic_cast<const Actor::GiantRobotEnemy*>(&enemy) ||
-                           dynamic_cast<const Actor::HelicopterEnemy*>(&enemy);
-    return AlongWaypoints(enemy, wholePath);
+    // Robots and helicopters work through their whole path; a plane crashes on its way to its
+    // first waypoint; the others never end the level themselves.
+    if (dynamic_cast<const Actor::GiantRobotEnemy*>(&enemy) ||
+        dynamic_cast<const Actor::HelicopterEnemy*>(&enemy))
+        return AlongWaypoints(enemy, true);
+    if (dynamic_cast<const Actor::PlaneEnemy*>(&enemy)) return AlongWaypoints(enemy, false);
+    return kNeverEnds;
 }
 
 }  // namespace sniper::autoplay

@@ -1,7 +1,7 @@
 #pragma once
 // How soon an enemy ends the level if nobody stops it: the rest of its way at its speed (a
-// rocket's spline, a robot's or a helicopter's whole waypoint path with its actions, another
-// flyer's way to its first waypoint). The bot uses it to shoot first what would end the level
+// rocket's spline, a robot's or a helicopter's whole waypoint path with its actions, a plane's
+// way to its first waypoint). The bot uses it to shoot first what would end the level
 // first.
 
 #include <limits>
