@@ -1,8 +1,11 @@
 #include "engine/data/asset_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -42,6 +45,55 @@ std::filesystem::path DefaultContentDir() {
     return "content";
 }
 
+// Nearly every content path is written plainly ("prefabs/city/block.json"): names without "." or
+// ".." parts, one slash between them and none that another system reads as a separator or a
+// drive. Such a path is its own normal form, which spares building a filesystem path per load.
+bool IsPlainPath(std::string_view path) {
+    if (path.find_first_of("\\:") != std::string_view::npos) return false;
+    while (true) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+enum class FileRead { Done, NotFound, Unreadable };
+
+// Closes the descriptor it holds.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// One open, one status and one read for each file: a start opens well over a hundred of them.
+// Opened without blocking, so that a pipe in the content folder cannot stall the game; anything
+// but a regular file is not found.
+FileRead ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+    OpenFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec) ? FileRead::Unreadable : FileRead::NotFound;
+    }
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0) return FileRead::Unreadable;
+    if (!S_ISREG(status.st_mode)) return FileRead::NotFound;
+    bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return FileRead::Unreadable;
+        if (got == 0) break;  // cut short while it was read: what it held is kept
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return FileRead::Done;
+}
+
 std::string_view FolderOf(std::string_view path) {
     size_t slash = path.find('/');
     return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
@@ -56,6 +108,7 @@ const std::filesystem::path& AssetStore::ContentDir() {
 
 std::optional<std::string> AssetStore::NormalizePath(std::string_view path) {
     if (path.empty()) return std::nullopt;
+    if (IsPlainPath(path)) return std::string(path);
     std::filesystem::path p{std::string(path)};
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return std::nullopt;
     p = p.lexically_normal();
@@ -74,17 +127,17 @@ bool AssetStore::ReadFile(std::string_view path, ContentFile& file, ContentError
     file.path = *normal;
     file.filePath = ContentDir() / file.path;
     file.json.reset();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file.filePath, ec)) {
-        ReportContentError(errors, file.path, "", "file not found");
-        return false;
+    switch (ReadWholeFile(file.filePath, file.bytes)) {
+        case FileRead::Done:
+            break;
+        case FileRead::NotFound:
+            ReportContentError(errors, file.path, "", "file not found");
+            return false;
+        case FileRead::Unreadable:
+            ReportContentError(errors, file.path, "", "cannot read the file");
+            return false;
     }
-    std::ifstream in(file.filePath, std::ios::binary);
-    if (!in) {
-        ReportContentError(errors, file.path, "", "cannot read the file");
-        return false;
-    }
-    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ++filesRead_;
     if (file.filePath.extension() == ".json") {
         file.json = ParseContentJson(file.bytes, file.path, errors);
         if (!file.json) return false;

@@ -3,6 +3,7 @@
 // has a loader in a process-wide table; each content folder names the kind of asset its files
 // hold, which is how the content checker knows how to load a file.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -96,6 +97,8 @@ public:
                                    const ContentSite& from);
     /// Reads (and for .json files parses) a content file without caching it.
     bool ReadFile(std::string_view path, ContentFile& file, ContentErrors& errors);
+    /// Files this store has read from disk; loads served from the cache read none.
+    size_t FilesRead() const { return filesRead_; }
     /// Forgets every cached asset and failure (assets in use stay alive with their users).
     void Clear() { cache_.clear(); }
 
@@ -118,6 +121,7 @@ private:
 
     std::filesystem::path contentDir_;
     std::map<std::pair<std::string, std::type_index>, Entry> cache_;
+    size_t filesRead_ = 0;
 };
 
 /// The running world's asset store.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -58,16 +59,26 @@ public:
 private:
     struct Frame {
         Json* value = nullptr;
-        // This container's place in its parent as a pointer part ("/3", "/children").
-        std::string part;
+        // This container's position in its parent (element index or member position). A parent
+        // does not change while a child is open, so the pointer part is made only when a message
+        // needs it.
+        size_t position = 0;
         // Member positions by key, once an object has grown long.
         std::unordered_map<std::string, size_t> index;
     };
 
     std::string PathOfTop() const {
         std::string path;
-        for (const Frame& frame : stack_)
-            path += frame.part;
+        for (size_t i = 1; i < stack_.size(); ++i) {
+            const Json& parent = *stack_[i - 1].value;
+            const size_t position = stack_[i].position;
+            if (parent.is_array()) {
+                AppendJsonPointer(path, position);
+            } else {
+                const auto& object = parent.get_ref<const Json::object_t&>();
+                AppendJsonPointer(path, object.begin()[static_cast<std::ptrdiff_t>(position)].first);
+            }
+        }
         return path;
     }
 
@@ -84,7 +95,9 @@ private:
         return part;
     }
 
-    Json* Place(Json&& value) {
+    // Puts the value into the top container; `position` is where it went there.
+    Json* Place(Json&& value, size_t& position) {
+        position = 0;
         if (stack_.empty()) {
             result_.value = std::move(value);
             return &result_.value;
@@ -92,6 +105,7 @@ private:
         Frame& top = stack_.back();
         if (top.value->is_array()) {
             auto& array = top.value->get_ref<Json::array_t&>();
+            position = array.size();
             array.push_back(std::move(value));
             return &array.back();
         }
@@ -100,19 +114,22 @@ private:
             for (size_t i = 0; i < object.size(); ++i)
                 top.index.emplace(object.begin()[static_cast<std::ptrdiff_t>(i)].first, i);
         }
-        Json* existing = nullptr;
+        std::optional<size_t> existing;
         if (!top.index.empty()) {
             auto [it, added] = top.index.emplace(key_, object.size());
-            if (!added) existing = &object.begin()[static_cast<std::ptrdiff_t>(it->second)].second;
+            if (!added) existing = it->second;
         } else if (auto it = object.find(key_); it != object.end()) {
-            existing = &it->second;
+            existing = static_cast<size_t>(it - object.begin());
         }
         if (existing) {
             NoteDuplicate();
-            *existing = std::move(value);
-            return existing;
+            position = *existing;
+            Json& member = object.begin()[static_cast<std::ptrdiff_t>(position)].second;
+            member = std::move(value);
+            return &member;
         }
-        object.emplace_back(key_, std::move(value));
+        position = object.size();
+        object.emplace_back(std::move(key_), std::move(value));
         return &object.back().second;
     }
 
@@ -129,19 +146,20 @@ private:
     }
 
     bool Put(Json&& value) {
-        Place(std::move(value));
+        size_t position = 0;
+        Place(std::move(value), position);
         return true;
     }
 
     bool Open(Json&& container) {
-        std::string part = NextPart();
         if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
-            result_.failure = {PathOfTop() + part,
+            result_.failure = {PathOfTop() + NextPart(),
                                fmt::format("arrays and objects nested deeper than {} levels", kMaxJsonDepth)};
             return false;
         }
-        Json* placed = Place(std::move(container));
-        stack_.push_back({placed, std::move(part), {}});
+        size_t position = 0;
+        Json* placed = Place(std::move(container), position);
+        stack_.push_back({placed, position, {}});
         return true;
     }
 

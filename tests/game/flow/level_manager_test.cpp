@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/data/asset_store.h"
 #include "engine/ui/image.h"
 #include "game/flow/background_script.h"
 #include "game/flow/editor_database.h"
@@ -88,6 +89,20 @@ TEST_F(LevelManagerTest, CreatingALevelDestroysTheLiveOneFirst) {
     World().Frames(1);
     EXPECT_FALSE(first) << "the old level is gone at the end of the frame";
     EXPECT_EQ(World().Scene().FindAll<Level>().size(), 1u);
+}
+
+// The start scene loads every level and what the levels place; taking the reward only copies.
+TEST_F(LevelManagerTest, SwitchingLevelsReadsNoFile) {
+    Start();
+    const size_t read = engine::Assets().FilesRead();
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t index : {1, 2, 0}) {
+            Levels().CreateLevel(index, false);
+            World().Frames(2);
+            ASSERT_EQ(LevelName(), "Level_0" + std::to_string(index + 1) + "(Clone)");
+        }
+    }
+    EXPECT_EQ(engine::Assets().FilesRead(), read);
 }
 
 TEST_F(LevelManagerTest, DestroyClearsTheCurrentLevelAtOnce) {
