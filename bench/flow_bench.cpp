@@ -93,7 +93,7 @@ BENCHMARK(BM_StartToTapScreen)
 
 // Reads a level's file again into its database entry: the level's own JSON is parsed and built,
 // the prefabs it places come from the asset store's cache.
-bool ReloadLevelFile(engine::AssetRef<engine::Template>& level, engine::AssetStore& store) {
+bool ReloadLevelFile(engine::LazyAssetRef<engine::Template>& level, engine::AssetStore& store) {
     if (!level) return false;
     engine::ContentErrors errors;
     engine::ContentFile file;
@@ -102,7 +102,7 @@ bool ReloadLevelFile(engine::AssetRef<engine::Template>& level, engine::AssetSto
     auto loaded = std::dynamic_pointer_cast<engine::Template>(engine::LoadTemplateAsset(request, errors));
     if (!loaded || !errors.empty()) return false;
     loaded->SetAssetPath(file.path);
-    level = engine::AssetRef<engine::Template>(std::move(loaded));
+    level = engine::LazyAssetRef<engine::Template>(std::move(loaded));
     return true;
 }
 

@@ -9,6 +9,7 @@
 // Visitors (file loading, copying, the plain-record writer, the content checker) see each field
 // as a type-erased FieldRef.
 
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,10 @@ struct FieldTypeInfo {
     std::type_index assetType = typeid(void);
     std::shared_ptr<Asset> (*assetGet)(const void* field) = nullptr;
     bool (*assetSet)(void* field, std::shared_ptr<Asset> asset) = nullptr;
+    /// Lazy asset fields only: hands the field a path and the load to run at its first use.
+    void (*assetSetDeferred)(void* field, std::string path, std::function<std::shared_ptr<Asset>()> load) = nullptr;
+    /// Copies the field as it is (a lazy field stays unloaded); null copies through get and set.
+    void (*assetCopy)(const void* from, void* to) = nullptr;
     // List: element access.
     size_t (*listSize)(const void* list) = nullptr;
     void (*listResize)(void* list, size_t size) = nullptr;
@@ -116,6 +121,12 @@ template <class T>
 struct IsAssetRef : std::false_type {};
 template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsLazyAssetRef : std::false_type {};
+template <class T>
+struct IsLazyAssetRef<LazyAssetRef<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
@@ -185,6 +196,36 @@ const FieldTypeInfo& AssetInfo() {
             if (!typed) return false;
             *static_cast<AssetRef<T>*>(field) = AssetRef<T>(std::move(typed));
             return true;
+        };
+        return i;
+    }();
+    return info;
+}
+
+template <class T>
+const FieldTypeInfo& LazyAssetInfo() {
+    static const FieldTypeInfo info = [] {
+        FieldTypeInfo i;
+        i.typeName = "asset";
+        i.assetType = typeid(T);
+        i.assetGet = [](const void* field) -> std::shared_ptr<Asset> {
+            return static_cast<const LazyAssetRef<T>*>(field)->Shared();
+        };
+        i.assetSet = [](void* field, std::shared_ptr<Asset> asset) {
+            if (!asset) {
+                *static_cast<LazyAssetRef<T>*>(field) = nullptr;
+                return true;
+            }
+            auto typed = std::dynamic_pointer_cast<T>(asset);
+            if (!typed) return false;
+            *static_cast<LazyAssetRef<T>*>(field) = LazyAssetRef<T>(std::move(typed));
+            return true;
+        };
+        i.assetSetDeferred = [](void* field, std::string path, std::function<std::shared_ptr<Asset>()> load) {
+            *static_cast<LazyAssetRef<T>*>(field) = LazyAssetRef<T>::Deferred(std::move(path), std::move(load));
+        };
+        i.assetCopy = [](const void* from, void* to) {
+            *static_cast<LazyAssetRef<T>*>(to) = *static_cast<const LazyAssetRef<T>*>(from);
         };
         return i;
     }();
@@ -266,6 +307,8 @@ FieldRef MakeFieldRef(T& value) {
         return {FieldKind::ObjectRef, p, &detail::RefInfo<typename detail::IsRef<T>::Target>()};
     } else if constexpr (detail::IsAssetRef<T>::value) {
         return {FieldKind::Asset, p, &detail::AssetInfo<typename detail::IsAssetRef<T>::Target>()};
+    } else if constexpr (detail::IsLazyAssetRef<T>::value) {
+        return {FieldKind::Asset, p, &detail::LazyAssetInfo<typename detail::IsLazyAssetRef<T>::Target>()};
     } else if constexpr (detail::IsVector<T>::value) {
         return {FieldKind::List, p, &detail::ListInfo<T>()};
     } else if constexpr (detail::Record<T>) {

@@ -91,7 +91,11 @@ void FieldCopier::CopyField(const FieldRef& from, const FieldRef& to) {
             break;
         }
         case FieldKind::Asset:
-            to.info->assetSet(to.ptr, from.info->assetGet(from.ptr));
+            if (from.info == to.info && from.info->assetCopy) {
+                from.info->assetCopy(from.ptr, to.ptr);
+            } else {
+                to.info->assetSet(to.ptr, from.info->assetGet(from.ptr));
+            }
             break;
         case FieldKind::List: {
             size_t size = from.info->listSize(from.ptr);

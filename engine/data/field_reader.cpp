@@ -325,6 +325,16 @@ bool FieldReader::ReadAsset(const FieldRef& field, const Json& value, const std:
     }
     if (!store_) return true;
     const auto& assetPath = value.get_ref<const std::string&>();
+    if (field.info->assetSetDeferred) {
+        // Loaded at its first use; a failure then is reported there, naming this file and path.
+        field.info->assetSetDeferred(
+            field.ptr, assetPath,
+            [store = store_, assetPath, type = field.info->assetType, file = std::string(file_), jsonPath] {
+                ContentErrors errors;
+                return store->LoadAny(assetPath, type, errors, ContentSite{file, jsonPath, {}});
+            });
+        return true;
+    }
     std::shared_ptr<Asset> asset =
         store_->LoadAny(assetPath, field.info->assetType, errors_, {file_, jsonPath, {}});
     if (!asset) return true;  // reported here and in the file itself

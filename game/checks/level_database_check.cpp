@@ -72,7 +72,7 @@ int CheckLevelDatabase(const std::filesystem::path& contentDir, std::string_view
     if (!database) return 0;
     const engine::PhysicsLayers layers = LayersOf(FindInRoots<engine::PhysicsSettings>(roots));
     int checked = 0;
-    for (const engine::AssetRef<engine::Template>& level : database->levelDatas) {
+    for (const engine::LazyAssetRef<engine::Template>& level : database->levelDatas) {
         if (!level) continue;
         CheckLevel(*level, layers, findings);
         ++checked;

@@ -15,7 +15,7 @@ namespace sniper {
 class EditorDatabase : public engine::Behaviour {
 public:
     /// Template of level index i at position i; an entry may be empty (a missing file).
-    std::vector<engine::AssetRef<engine::Template>> levelDatas;
+    std::vector<engine::LazyAssetRef<engine::Template>> levelDatas;
     /// Background material of level index i at position i.
     std::vector<engine::AssetRef<engine::Material>> backgroundColors;
 

@@ -23,12 +23,12 @@ namespace {
 
 using Single = engine::SingleInstance<LevelManager>;
 
-const std::vector<engine::AssetRef<engine::Template>>* LevelDatas() {
+const std::vector<engine::LazyAssetRef<engine::Template>>* LevelDatas() {
     EditorDatabase* database = EditorDatabase::Instance();
     return database ? &database->levelDatas : nullptr;
 }
 
-int32_t CountOf(const std::vector<engine::AssetRef<engine::Template>>* levels) {
+int32_t CountOf(const std::vector<engine::LazyAssetRef<engine::Template>>* levels) {
     return levels ? static_cast<int32_t>(levels->size()) : 0;
 }
 
@@ -85,7 +85,7 @@ void LevelManager::CreateLevel(int32_t index, bool isRewriteMainDataLevelId) {
         engine::Log::Error("levelDatas is out of range db:{0}, id:{1}", count, currentIndex);
         return;
     }
-    const engine::AssetRef<engine::Template>& levelTemplate = (*levels)[currentIndex];
+    const engine::LazyAssetRef<engine::Template>& levelTemplate = (*levels)[currentIndex];
     if (!levelTemplate) {
         engine::Log::Error("levelDatas at index {0} is null", currentIndex);
         return;

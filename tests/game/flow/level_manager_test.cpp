@@ -91,18 +91,27 @@ TEST_F(LevelManagerTest, CreatingALevelDestroysTheLiveOneFirst) {
     EXPECT_EQ(World().Scene().FindAll<Level>().size(), 1u);
 }
 
-// The start scene loads every level and what the levels place; taking the reward only copies.
-TEST_F(LevelManagerTest, SwitchingLevelsReadsNoFile) {
+// The start reads only the level it plays; each other level is read at its first use, and
+// playing it again (the next round of the campaign, a restart) reads no file.
+TEST_F(LevelManagerTest, EachLevelFileIsReadAtItsFirstUseOnly) {
     Start();
-    const size_t read = engine::Assets().FilesRead();
-    for (int round = 0; round < 2; ++round) {
-        for (int32_t index : {1, 2, 0}) {
-            Levels().CreateLevel(index, false);
-            World().Frames(2);
-            ASSERT_EQ(LevelName(), "Level_0" + std::to_string(index + 1) + "(Clone)");
-        }
+    ASSERT_GE(Database().levelDatas.size(), 3u);
+    EXPECT_TRUE(Database().levelDatas[0].IsLoaded());
+    for (size_t i = 1; i < Database().levelDatas.size(); ++i)
+        EXPECT_FALSE(Database().levelDatas[i].IsLoaded()) << "level " << i + 1 << " was read at start";
+    const size_t atStart = engine::Assets().FilesRead();
+    for (int32_t index : {1, 2, 0}) {
+        Levels().CreateLevel(index, false);
+        World().Frames(2);
+        ASSERT_EQ(LevelName(), "Level_0" + std::to_string(index + 1) + "(Clone)");
     }
-    EXPECT_EQ(engine::Assets().FilesRead(), read);
+    const size_t afterFirstRound = engine::Assets().FilesRead();
+    EXPECT_GT(afterFirstRound, atStart) << "the levels were not read when first played";
+    for (int32_t index : {1, 2, 0}) {
+        Levels().CreateLevel(index, false);
+        World().Frames(2);
+    }
+    EXPECT_EQ(engine::Assets().FilesRead(), afterFirstRound);
 }
 
 TEST_F(LevelManagerTest, DestroyClearsTheCurrentLevelAtOnce) {
