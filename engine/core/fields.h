@@ -9,8 +9,8 @@
 // Visitors (file loading, copying, the plain-record writer, the content checker) see each field
 // as a type-erased FieldRef.
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +70,8 @@ struct FieldTypeInfo {
     std::shared_ptr<Asset> (*assetGet)(const void* field) = nullptr;
     bool (*assetSet)(void* field, std::shared_ptr<Asset> asset) = nullptr;
     /// Lazy asset fields only: hands the field a path and the load to run at its first use.
-    void (*assetSetDeferred)(void* field, std::string path, std::function<std::shared_ptr<Asset>()> load) = nullptr;
+    void (*assetSetDeferred)(void* field, std::string path,
+                             std::function<std::shared_ptr<Asset>()> load) = nullptr;
     /// Copies the field as it is (a lazy field stays unloaded); null copies through get and set.
     void (*assetCopy)(const void* from, void* to) = nullptr;
     // List: element access.
@@ -178,51 +179,41 @@ const FieldTypeInfo& RefInfo() {
     return info;
 }
 
+/// The field info of an asset reference type `R` (AssetRef<T> or LazyAssetRef<T>) to a T.
+template <class R, class T>
+FieldTypeInfo AssetRefInfo() {
+    FieldTypeInfo i;
+    i.typeName = "asset";
+    i.assetType = typeid(T);
+    i.assetGet = [](const void* field) -> std::shared_ptr<Asset> {
+        return static_cast<const R*>(field)->Shared();
+    };
+    i.assetSet = [](void* field, std::shared_ptr<Asset> asset) {
+        if (!asset) {
+            *static_cast<R*>(field) = nullptr;
+            return true;
+        }
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed) return false;
+        *static_cast<R*>(field) = R(std::move(typed));
+        return true;
+    };
+    return i;
+}
+
 template <class T>
 const FieldTypeInfo& AssetInfo() {
-    static const FieldTypeInfo info = [] {
-        FieldTypeInfo i;
-        i.typeName = "asset";
-        i.assetType = typeid(T);
-        i.assetGet = [](const void* field) -> std::shared_ptr<Asset> {
-            return static_cast<const AssetRef<T>*>(field)->Shared();
-        };
-        i.assetSet = [](void* field, std::shared_ptr<Asset> asset) {
-            if (!asset) {
-                *static_cast<AssetRef<T>*>(field) = nullptr;
-                return true;
-            }
-            auto typed = std::dynamic_pointer_cast<T>(asset);
-            if (!typed) return false;
-            *static_cast<AssetRef<T>*>(field) = AssetRef<T>(std::move(typed));
-            return true;
-        };
-        return i;
-    }();
+    static const FieldTypeInfo info = AssetRefInfo<AssetRef<T>, T>();
     return info;
 }
 
 template <class T>
 const FieldTypeInfo& LazyAssetInfo() {
     static const FieldTypeInfo info = [] {
-        FieldTypeInfo i;
-        i.typeName = "asset";
-        i.assetType = typeid(T);
-        i.assetGet = [](const void* field) -> std::shared_ptr<Asset> {
-            return static_cast<const LazyAssetRef<T>*>(field)->Shared();
-        };
-        i.assetSet = [](void* field, std::shared_ptr<Asset> asset) {
-            if (!asset) {
-                *static_cast<LazyAssetRef<T>*>(field) = nullptr;
-                return true;
-            }
-            auto typed = std::dynamic_pointer_cast<T>(asset);
-            if (!typed) return false;
-            *static_cast<LazyAssetRef<T>*>(field) = LazyAssetRef<T>(std::move(typed));
-            return true;
-        };
+        FieldTypeInfo i = AssetRefInfo<LazyAssetRef<T>, T>();
         i.assetSetDeferred = [](void* field, std::string path, std::function<std::shared_ptr<Asset>()> load) {
-            *static_cast<LazyAssetRef<T>*>(field) = LazyAssetRef<T>::Deferred(std::move(path), std::move(load));
+            *static_cast<LazyAssetRef<T>*>(field) =
+                LazyAssetRef<T>::Deferred(std::move(path), std::move(load));
         };
         i.assetCopy = [](const void* from, void* to) {
             *static_cast<LazyAssetRef<T>*>(to) = *static_cast<const LazyAssetRef<T>*>(from);
