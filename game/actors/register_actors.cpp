@@ -8,6 +8,8 @@
 #include "game/actors/arrow_pointer.h"
 #include "game/actors/camera_shake.h"
 #include "game/actors/death_trigger.h"
+#include "game/actors/falling_robot_enemy.h"
+#include "game/actors/ground.h"
 #include "game/actors/health_bar.h"
 #include "game/actors/health_bar_3d.h"
 #include "game/actors/health_block.h"
@@ -19,6 +21,7 @@
 #include "game/actors/punch_robot_enemy.h"
 #include "game/actors/rocket_enemy.h"
 #include "game/actors/rotator.h"
+#include "game/actors/tank_enemy.h"
 #include "game/actors/transport_plane.h"
 #include "game/actors/way_point.h"
 #include "game/actors/way_point_action.h"
@@ -43,6 +46,9 @@ void RegisterActorComponents(engine::ComponentRegistry& registry) {
     registry.Add<Actor::PlaneEnemy>("Actor.PlaneEnemy");
     registry.Add<Actor::TransportPlane>("Actor.TransportPlane");
     registry.Add<Actor::RocketEnemy>("Actor.RocketEnemy");
+    registry.Add<Actor::TankEnemy>("Actor.TankEnemy");
+    registry.Add<Actor::FallingRobotEnemy>("Actor.FallingRobotEnemy");
+    registry.Add<Actor::Ground>("Actor.Ground");
     registry.Add<Rotator>("Rotator");
     registry.Add<Laser>("Laser");
     registry.Add<HealthBar3D>("HealthBar3D");
