@@ -339,6 +339,7 @@ void PhysicsWorld::Register(RigidBody& b) {
 void PhysicsWorld::Unregister(RigidBody& b) {
     if (b.world_ != this) return;
     Impl& impl = *impl_;
+    impl.DropJoints(b);
     impl.DropFollowed(b);
     if (b.body_ && b.body_->getBroadphaseHandle()) impl.world.removeRigidBody(b.body_.get());
     std::vector<Collider*> attached = b.solids_;

@@ -38,6 +38,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Normally the scene has gone first; whatever is left forgets this world.
+    while (!impl_->joints.empty())
+        Unregister(*impl_->joints.back());
     while (!impl_->bodies.empty())
         Unregister(*impl_->bodies.back());
     while (!impl_->colliders.empty())
@@ -52,6 +54,7 @@ void PhysicsWorld::OnPhysicsStep(World&, float stepSeconds) {
     impl.SyncStatics();
     impl.Flush();
     impl.SyncBodies(true, stepSeconds);
+    impl.UpdateJoints();
     impl.events.clear();
     impl.points.clear();
     impl.stepping = true;

@@ -34,6 +34,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 
 class PhysicsWorld final : public WorldModule {
@@ -71,6 +72,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class RigidBody;
     struct Impl;
 
@@ -90,6 +92,10 @@ private:
     void ApplySettings(RigidBody& body);
     /// The body's transform was set by code: the simulation follows now.
     void Teleport(RigidBody& body);
+    void Register(Joint& joint);
+    void Unregister(Joint& joint);
+    /// The joint's settings changed: its constraint is made again at the next step.
+    void DropConstraint(Joint& joint);
     /// Applies pending structure changes (new, removed or changed colliders and bodies).
     void Flush();
 

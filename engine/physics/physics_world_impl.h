@@ -5,6 +5,7 @@
 //   physics_bodies.cpp     building Bullet bodies, pushes, per-step pose sync and write-back;
 //   physics_contacts.cpp   the step's touching pairs and their trigger and collision messages;
 //   physics_queries.cpp    ray casts, sphere casts and overlaps.
+//   physics_world_joints.cpp  joints' constraints following their bodies.
 // Only these sources include it.
 
 #include <btBulletDynamicsCommon.h>
@@ -29,6 +30,7 @@
 namespace engine {
 
 class Behaviour;
+class Joint;
 
 // The compound shape of a body's solids. Its box can be set from outside: the box of a followed
 // body's solids is known before the compound takes their poses (FollowedChildren).
@@ -197,6 +199,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders;
     std::vector<RigidBody*> bodies;
+    std::vector<Joint*> joints;
     // The colliders each step checks one by one (all but those in a body's FollowedChildren), and
     // the static ones among them; made again after a collider changed its role.
     std::vector<Collider*> scanned;
@@ -297,6 +300,17 @@ struct PhysicsWorld::Impl {
     // Dynamic bodies that moved and kinematic bodies that were moved pass their pose to their
     // transforms, parents before children so that a child's world pose is not overwritten.
     void WriteBack();
+
+    // ---- joints (physics_world_joints.cpp) ----------------------------------------------------
+
+    bool InSimulation(const RigidBody* body) const;
+    // Makes the constraints of joints whose bodies are both in the simulation, and makes again
+    // those whose body was rebuilt with another centre of mass.
+    void UpdateJoints();
+    void Connect(Joint& joint, RigidBody& a, RigidBody& b);
+    void Disconnect(Joint& joint);
+    // Before the body's Bullet body goes: no constraint may keep pointing at it.
+    void DropJoints(const RigidBody& body);
 
     // ---- followed children (physics_follow.cpp) ------------------------------------------------
 

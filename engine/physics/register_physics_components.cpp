@@ -4,6 +4,7 @@
 #include "engine/data/layer_names.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/joint_kinds.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/rigid_body.h"
@@ -18,6 +19,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<CapsuleCollider>("CapsuleCollider");
     registry.Add<MeshCollider>("MeshCollider");
     registry.Add<PhysicsSettings>("PhysicsSettings");
+    registry.Add<ConeTwistJoint>("ConeTwistJoint");
+    registry.Add<HingeJoint>("HingeJoint");
     SetLayerNameLookup(&PhysicsSettings::ContentLayers);
 }
 
