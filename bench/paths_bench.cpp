@@ -25,16 +25,22 @@ std::vector<engine::Vec3> Wander(int count) {
     return points;
 }
 
+/// `count` arc distances scattered over the whole path, the same for every run.
+std::vector<float> ScatteredDistances(const engine::SplinePath& path, size_t count) {
+    std::vector<float> distances(count);
+    engine::Random random(11);
+    const float length = path.Length();
+    for (float& d : distances)
+        d = random.Range(0.0f, length);
+    return distances;
+}
+
 // 10,000 positions at scattered arc distances on a 1,000-point open path: one frame's worth.
 void BM_Spline1kPoints_10kEvaluations(benchmark::State& state) {
     engine::World world;
     auto& path = world.GetScene().CreateObject("Path").Add<engine::SplinePath>();
     path.points = Wander(1000);
-    const float length = path.Length();
-    std::vector<float> distances(10000);
-    engine::Random random(11);
-    for (float& d : distances)
-        d = random.Range(0.0f, length);
+    const std::vector<float> distances = ScatteredDistances(path, 10000);
     for (auto _ : state) {
         engine::Vec3 sum(0.0f);
         for (float d : distances)
@@ -50,11 +56,7 @@ void BM_Spline1kPoints_10kPositionsAndTangents(benchmark::State& state) {
     engine::World world;
     auto& path = world.GetScene().CreateObject("Path").Add<engine::SplinePath>();
     path.points = Wander(1000);
-    const float length = path.Length();
-    std::vector<float> distances(10000);
-    engine::Random random(11);
-    for (float& d : distances)
-        d = random.Range(0.0f, length);
+    const std::vector<float> distances = ScatteredDistances(path, 10000);
     for (auto _ : state) {
         engine::Vec3 sum(0.0f);
         for (float d : distances)

@@ -3,6 +3,8 @@
 #include "engine/animation/animator.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/copy.h"
+#include "engine/math/quaternion.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -11,6 +13,7 @@
 #include "game/actors/death_trigger.h"
 #include "game/actors/way_point.h"
 #include "game/actors/weak_point.h"
+#include "game/flow/level.h"
 
 namespace sniper::Actor {
 
@@ -142,8 +145,8 @@ void Actor::Reflect(engine::Fields& f) {
     f("_trackVFX", _trackVFX);
 }
 
-engine::Routine Actor::RunWayPointActions(engine::Ref<WayPoint> wayPoint,
-                                          std::function<engine::Routine(engine::Ref<engine::Transform>)> attack) {
+engine::Routine Actor::RunWayPointActions(
+    engine::Ref<WayPoint> wayPoint, std::function<engine::Routine(engine::Ref<engine::Transform>)> attack) {
     for (size_t i = 0;; ++i) {
         WayPoint* point = wayPoint.Get();
         if (!point || i >= point->Actions().size()) break;
@@ -162,6 +165,17 @@ engine::Routine Actor::RunWayPointActions(engine::Ref<WayPoint> wayPoint,
                 break;
         }
     }
+}
+
+engine::Vec3 Actor::PositionOr(const engine::Ref<engine::Transform>& point) const {
+    const engine::Transform* transform = point.Get();
+    return transform ? transform->Position() : GetTransform().Position();
+}
+
+void Actor::ShowEffectUnderLevel(const engine::AssetRef<engine::Template>& effect, engine::Vec3 position) {
+    if (!effect) return;
+    Level* level = Level::Instance();
+    engine::CreateCopy(*effect, level ? &level->Owner() : nullptr, position, engine::kIdentity);
 }
 
 }  // namespace sniper::Actor

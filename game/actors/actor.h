@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -22,6 +23,10 @@ class Collider;
 class ParticleSystem;
 class RigidBody;
 }  // namespace engine
+
+namespace engine {
+class Template;
+}
 
 namespace sniper::Actor {
 
@@ -97,6 +102,11 @@ protected:
     /// Works through a waypoint's actions in order, each waiting for the one before: Look and
     /// Aim turn the body and the tower through the movement, Shoot runs `attack` on the action's
     /// target. Ends early when the waypoint goes.
+    /// World position of `point`, or the actor's own when it has none (a muzzle left unset).
+    engine::Vec3 PositionOr(const engine::Ref<engine::Transform>& point) const;
+    /// A copy of `effect` at `position`, unturned, under the current level, so that effects still
+    /// playing go with it at a restart; nothing without an effect.
+    static void ShowEffectUnderLevel(const engine::AssetRef<engine::Template>& effect, engine::Vec3 position);
     engine::Routine RunWayPointActions(engine::Ref<WayPoint> wayPoint,
                                        std::function<engine::Routine(engine::Ref<engine::Transform>)> attack);
 

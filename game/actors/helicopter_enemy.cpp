@@ -3,14 +3,12 @@
 #include "engine/animation/animator.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
-#include "engine/data/copy.h"
-#include "engine/math/quaternion.h"
+#include "engine/data/template.h"
 #include "engine/physics/rigid_body.h"
 #include "game/actors/actor_movement.h"
 #include "game/actors/rotator.h"
 #include "game/actors/way_point.h"
 #include "game/combat/building.h"
-#include "game/flow/level.h"
 
 namespace sniper::Actor {
 
@@ -28,7 +26,8 @@ void HelicopterEnemy::OnWayPointReached(WayPoint& wayPoint) {
 engine::Routine HelicopterEnemy::ActionSequence(engine::Ref<WayPoint> wayPoint) {
     if (const ActorMovement* movement = _movement.Get(); movement && !movement->HasNextWayPoint())
         ThreatStarted.Raise(_approachWarning);
-    co_await RunWayPointActions(wayPoint, [this](engine::Ref<engine::Transform> target) { return Burst(target); });
+    co_await RunWayPointActions(wayPoint,
+                                [this](engine::Ref<engine::Transform> target) { return Burst(target); });
     ActorMovement* movement = _movement.Get();
     if (movement && movement->HasNextWayPoint()) {
         MoveToNextWayPoint();
@@ -44,8 +43,8 @@ engine::Routine HelicopterEnemy::Burst(engine::Ref<engine::Transform> target) {
         if (building && !building->IsDestroyed()) ThreatStarted.Raise(_attackWarning);
     }
     for (int shot = 0; shot < kBurstShots; ++shot) {
-        const engine::Vec3 muzzle = MuzzlePosition();
-        ShowMuzzleFlash(muzzle);
+        const engine::Vec3 muzzle = PositionOr(_shotVFXPoint);
+        ShowEffectUnderLevel(_shotVFXTemplate, muzzle);
         if (shot == kBuildingShot) {
             engine::Transform* aimed = target.Get();
             Building* building = aimed ? aimed->Owner().Get<Building>() : nullptr;
@@ -54,18 +53,6 @@ engine::Routine HelicopterEnemy::Burst(engine::Ref<engine::Transform> target) {
         co_await engine::WaitSeconds{kShotInterval};
     }
     co_await engine::WaitSeconds{kBurstPause};
-}
-
-engine::Vec3 HelicopterEnemy::MuzzlePosition() const {
-    const engine::Transform* muzzle = _shotVFXPoint.Get();
-    return muzzle ? muzzle->Position() : GetTransform().Position();
-}
-
-void HelicopterEnemy::ShowMuzzleFlash(engine::Vec3 position) {
-    if (!_shotVFXTemplate) return;
-    // Under the level, so that flashes still burning go with it at a restart.
-    Level* level = Level::Instance();
-    engine::CreateCopy(*_shotVFXTemplate, level ? &level->Owner() : nullptr, position, engine::kIdentity);
 }
 
 void HelicopterEnemy::Die() {

@@ -56,8 +56,6 @@ protected:
 private:
     engine::Routine ActionSequence(engine::Ref<WayPoint> wayPoint);
     engine::Routine Burst(engine::Ref<engine::Transform> target);
-    engine::Vec3 MuzzlePosition() const;
-    void ShowMuzzleFlash(engine::Vec3 position);
 };
 
 }  // namespace sniper::Actor

@@ -2,16 +2,14 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
-#include "engine/data/copy.h"
+#include "engine/data/template.h"
 #include "engine/loop/world.h"
-#include "engine/math/quaternion.h"
 #include "engine/math/random.h"
 #include "engine/physics/rigid_body.h"
 #include "game/actors/actor_movement.h"
 #include "game/actors/camera_shake.h"
 #include "game/actors/way_point.h"
 #include "game/combat/building.h"
-#include "game/flow/level.h"
 
 namespace sniper::Actor {
 
@@ -40,24 +38,12 @@ engine::Routine TankEnemy::Shoot(engine::Ref<engine::Transform> target) {
     }
     co_await engine::WaitSeconds{kAimPause};
     if (CameraShake* shake = CameraShake::Instance(); shake && !shake->isShaking) shake->Shake(0, 0);
-    const engine::Vec3 muzzle = MuzzlePosition();
+    const engine::Vec3 muzzle = PositionOr(_shotVFXPoint);
     if (engine::Transform* aimed = target.Get()) {
         if (Building* building = aimed->Owner().Get<Building>()) building->Destroy(muzzle);
     }
-    ShowMuzzleEffect(muzzle);
+    ShowEffectUnderLevel(_shotVFXTemplate, muzzle);
     co_await engine::WaitSeconds{kReloadPause};
-}
-
-engine::Vec3 TankEnemy::MuzzlePosition() const {
-    const engine::Transform* muzzle = _shotVFXPoint.Get();
-    return muzzle ? muzzle->Position() : GetTransform().Position();
-}
-
-void TankEnemy::ShowMuzzleEffect(engine::Vec3 position) {
-    if (!_shotVFXTemplate) return;
-    // Under the level, so that effects still burning go with it at a restart.
-    Level* level = Level::Instance();
-    engine::CreateCopy(*_shotVFXTemplate, level ? &level->Owner() : nullptr, position, engine::kIdentity);
 }
 
 void TankEnemy::Die() {

@@ -47,8 +47,6 @@ protected:
 private:
     engine::Routine ActionSequence(engine::Ref<WayPoint> wayPoint);
     engine::Routine Shoot(engine::Ref<engine::Transform> target);
-    engine::Vec3 MuzzlePosition() const;
-    void ShowMuzzleEffect(engine::Vec3 position);
     void BlowOffTurret();
 };
 
