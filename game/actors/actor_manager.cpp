@@ -22,6 +22,12 @@ void ActorManager::OnCreate() {
         enemy->PlayerKilled.Add(*this, [this] { PlayerKilled.Raise(); });
         enemy->DamageReceived.Add(*this, [this](int) { EnemyReceivedDamage.Raise(); });
     }
+    // Without this a shot into a bystander would end nowhere: the bullet stops in the weak point
+    // (not a miss) and no enemy reports damage, so the level would never offer the scope again.
+    for (const auto& ref : _nonKillableActors) {
+        if (Actor* actor = ref.Get())
+            actor->DamageReceived.Add(*this, [this](int) { NonKillableActorHit.Raise(); });
+    }
 }
 
 void ActorManager::RegisterArrows() {

@@ -18,7 +18,7 @@ public:
     // ---- designer-set ----
     /// The actors that must all die; shrinks as they die.
     std::vector<engine::Ref<Actor>> _enemies;
-    /// Started with the enemies; their damage and death are not followed.
+    /// Started with the enemies; their deaths do not count toward the win.
     std::vector<engine::Ref<Actor>> _nonKillableActors;
 
     /// Any enemy reported damage (also 0).
@@ -27,6 +27,8 @@ public:
     engine::Event<> AllEnemiesKilled;
     /// An enemy finished its attack on the player.
     engine::Event<> PlayerKilled;
+    /// A bullet hit a weak point of a non-killable actor (a bystander): the shot still ends.
+    engine::Event<> NonKillableActorHit;
 
     /// The live enemies, in list order.
     const std::vector<engine::Ref<Actor>>& Enemies() const { return _enemies; }

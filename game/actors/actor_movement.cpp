@@ -1,5 +1,7 @@
 #include "game/actors/actor_movement.h"
 
+#include <utility>
+
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/loop/world.h"
@@ -39,7 +41,16 @@ engine::Routine ActorMovement::WalkRoutine(engine::Ref<WayPoint> wayPoint) {
     const engine::Vec3 destination = wayPoint->GetTransform().Position();
     co_await TurnRoutine(&GetTransform(), GetTransform().Position(), destination, _rotationSpeed);
     co_await MoveRoutine(destination);
-    if (WayPoint* reached = wayPoint.Get()) OnWayPointReached.Raise(*reached);
+    // Still inside another waypoint's report, this walk needed no movement: report it a frame
+    // later, so an actor that moves on from each waypoint at once cannot circle a path of
+    // coincident points inside one call.
+    if (_reportingWayPoint) co_await engine::WaitFrame{};
+    WayPoint* reached = wayPoint.Get();
+    if (!reached) co_return;
+    engine::Ref<ActorMovement> self(this);
+    const bool outer = std::exchange(_reportingWayPoint, true);
+    OnWayPointReached.Raise(*reached);
+    if (self) _reportingWayPoint = outer;
 }
 
 engine::Vec3 ActorMovement::BodyPosition() const {

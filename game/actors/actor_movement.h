@@ -62,6 +62,8 @@ private:
     engine::Vec3 BodyPosition() const;
 
     int32_t _waypointIndex = -1;
+    /// True while OnWayPointReached is being raised.
+    bool _reportingWayPoint = false;
     engine::Ref<engine::RigidBody> _rigidbody;
 };
 

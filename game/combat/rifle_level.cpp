@@ -42,6 +42,7 @@ void RifleLevel::OnCreate() {
         enemies->AllEnemiesKilled.Add(*this, [this] { OnEvent_AllEnemiesKilled(); });
         enemies->PlayerKilled.Add(*this, [this] { OnEvent_PlayerKilled(); });
         enemies->EnemyReceivedDamage.Add(*this, [this] { OfferNewShot(); });
+        enemies->NonKillableActorHit.Add(*this, [this] { OnEvent_NonKillableActorHit(); });
     }
     if (BuildingManager* buildings = _buildingManager.Get()) {
         buildings->AllBuildingsDestroyed.Add(*this, [this] { OnEvent_AllBuildingsDestroyed(); });
@@ -56,7 +57,8 @@ void RifleLevel::OnCreate() {
             } else {
                 enemy->HideArrowHelp();
             }
-            enemy->ThreatStarted.Add(*this, [this](const std::string& warning) { OnEvent_ThreatStarted(warning); });
+            enemy->ThreatStarted.Add(*this,
+                                     [this](const std::string& warning) { OnEvent_ThreatStarted(warning); });
         }
     }
 
@@ -90,6 +92,7 @@ void RifleLevel::OnDestroyed() {
         enemies->AllEnemiesKilled.Remove(*this);
         enemies->PlayerKilled.Remove(*this);
         enemies->EnemyReceivedDamage.Remove(*this);
+        enemies->NonKillableActorHit.Remove(*this);
         for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
             if (enemy) enemy->ThreatStarted.Remove(*this);
         }
@@ -167,6 +170,12 @@ void RifleLevel::OnEvent_ThreatStarted(const std::string& warning) {
     if (ThreatWarning* line = _threatWarning.Get(); line && !_levelEnded) line->Show(warning);
 }
 
+void RifleLevel::OnEvent_NonKillableActorHit() {
+    // The bullet already wrote its good hit text; the player must see that this one was a mistake.
+    if (GameplayUI* ui = _gameplayUI.Get()) ui->ShowTextHit(_bystanderHitText, false);
+    OfferNewShot();
+}
+
 void RifleLevel::EndLevel() {
     _levelEnded = true;
     if (GameplayUI* ui = _gameplayUI.Get()) ui->HideMainUI();
@@ -209,6 +218,7 @@ void RifleLevel::Reflect(engine::Fields& f) {
     f("_threatWarning", _threatWarning);
     f("_buildingsLostText", _buildingsLostText);
     f("_playerKilledText", _playerKilledText);
+    f("_bystanderHitText", _bystanderHitText);
 }
 
 }  // namespace sniper

@@ -59,6 +59,8 @@ public:
     /// the player.
     std::string _buildingsLostText = "The towers fell";
     std::string _playerKilledText = "The robot reached you";
+    /// The hit text of a shot into a bystander.
+    std::string _bystanderHitText = "Civilian hit!";
 
     Rifle* CurrentRifle() const { return _rifle.Get(); }
     /// True once the level was won or lost.
@@ -84,6 +86,7 @@ private:
     void OnEvent_PlayerKilled();
     void OnEvent_AllBuildingsDestroyed();
     void OnEvent_ThreatStarted(const std::string& warning);
+    void OnEvent_NonKillableActorHit();
     void OfferNewShot();
     void EndLevel();
     void Win();

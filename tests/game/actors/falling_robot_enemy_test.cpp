@@ -147,5 +147,23 @@ TEST_F(FallingRobotTest, KilledOnTheCarrierItStillFallsOffButNeverLands) {
     EXPECT_TRUE(reached.empty());
 }
 
+TEST_F(FallingRobotTest, ALoopOfPointsItAlreadyStandsOnAdvancesOnePointPerFrame) {
+    // Every point is where the robot stands: each walk ends without moving, and moving on from
+    // each at once must not circle the loop inside one call.
+    Actor::WayPoint& a = WayPointAt("A", kCarrier);
+    Actor::WayPoint& b = WayPointAt("B", kCarrier);
+    FallingRobotEnemy& robot = Robot({&a, &b});
+    robot.GetTransform().SetRotation(engine::Quat{});
+    body->SetUseGravity(false);
+    body->SetKinematic(false);
+    engine::Contact contact;
+    contact.collider = ground;
+    robot.OnCollision(contact);
+    EXPECT_LE(reached.size(), 1u);
+    tw.Frames(10);
+    EXPECT_GE(reached.size(), 5u) << "it keeps going round";
+    EXPECT_LE(reached.size(), 11u) << "at most one point per frame";
+}
+
 }  // namespace
 }  // namespace sniper::testing

@@ -152,7 +152,9 @@ protected:
         Box(Object("Body", &enemy->Owner(), {0, 0, kBodyZ - 20}), {6, 2, 1});
         std::tie(secondEnemy, secondCore) = Robot("SecondRobot", {10, 1, 30});
         actors = &Object("Actors", level).Add<Actor::ActorManager>();
+        std::tie(bystander, bystanderCore) = Robot("Bystander", {-12, 1, 26});
         actors->_enemies = {enemy, secondEnemy};
+        actors->_nonKillableActors = {bystander};
 
         BuildHud();
 
@@ -311,6 +313,9 @@ protected:
     Actor::ActorManager* actors = nullptr;
     Actor::Actor* secondEnemy = nullptr;
     Actor::WeakPoint* secondCore = nullptr;
+    /// A non-killable actor off to the left, away from the other shots.
+    Actor::Actor* bystander = nullptr;
+    Actor::WeakPoint* bystanderCore = nullptr;
     Rifle* rifle = nullptr;
     engine::Animator* rifleAnimator = nullptr;
     engine::Transform* marker = nullptr;

@@ -114,6 +114,18 @@ TEST_F(RifleLevelTest, ShotReturnsTheViewAndOffersANewShotAfterTheHit) {
     EXPECT_FALSE(rifleLevel->IsLevelEnded());
 }
 
+TEST_F(RifleLevelTest, ShotIntoABystanderIsShownAsAMistakeAndStillOffersANewShot) {
+    TapToStart();
+    OpenScope();
+    AimAt(bystanderCore->GetTransform().Position());
+    ShootAndResolve();
+    EXPECT_EQ(bystander->Health(), 2) << "the bullet hit the bystander's weak point";
+    EXPECT_EQ(hud->_textHit->text, rifleLevel->_bystanderHitText);
+    EXPECT_EQ(hud->_textHit->color, hud->_badShootColor);
+    EXPECT_FALSE(rifleLevel->IsLevelEnded());
+    EXPECT_EQ(enemy->Health(), 3);
+}
+
 TEST_F(RifleLevelTest, MissIntoTheSkyOffersANewShot) {
     TapToStart();
     OpenScope();
