@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/autoplay/threat_estimate.h"
 #include "engine/animation/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_down_receiver.h"
 #include "engine/ui/ui_rect.h"
-#include "app/autoplay/threat_estimate.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_manager.h"
 #include "game/actors/weak_point.h"
@@ -136,6 +136,25 @@ bool InSight(engine::Vec3 eye, const AimPoint& aim, const Actor::WeakPoint& poin
     if (!hit) return false;
     const engine::SceneObject& owner = hit->collider->Owner();
     return &owner == &point.Owner() || owner.IsDescendantOf(point.Owner());
+}
+
+/// The shot would hit a bystander first: the first collider along the scope's centre ray belongs
+/// to one of the level's non-killable actors.
+bool BystanderInLine(const RifleLevel& level, const engine::Camera& scope) {
+    const Actor::ActorManager* actors = level._enemyManager.Get();
+    if (!actors || actors->_nonKillableActors.empty()) return false;
+    const engine::Screen& screen = engine::World::Current().GetScreen();
+    const engine::Ray ray = scope.ScreenRay(
+        engine::Vec2(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f));
+    auto hit = engine::Physics::CastRay(ray, scope.farClip);
+    if (!hit) return false;
+    const engine::SceneObject& owner = hit->collider->Owner();
+    for (const engine::Ref<Actor::Actor>& ref : actors->_nonKillableActors) {
+        const Actor::Actor* bystander = ref.Get();
+        if (bystander && (&owner == &bystander->Owner() || owner.IsDescendantOf(bystander->Owner())))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -280,6 +299,11 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
         return;
     }
     if (++onTargetFrames_ <= settings_.holdFrames) return;
+    if (BystanderInLine(level, *scope)) {
+        // Hold fire until the bystander has run out of the line (or the target is given up).
+        onTargetFrames_ = 0;
+        return;
+    }
     if (TapIfReady(shootButton)) {
         phase_ = Phase::Firing;
         firedFrame_ = FrameNumber();
