@@ -1,12 +1,93 @@
 #include "engine/render/skinned_mesh_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "engine/core/fields.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
 
 namespace engine {
+
+namespace {
+
+// Each vertex to its two nearest bones by inverse distance, so a vertex on a bone follows it
+// alone and one halfway between two follows both equally. `bones` are positions in the mesh's (the
+// renderer's) space; a missing bone (empty slot, destroyed object) is never chosen.
+void WeightToNearestBones(Mesh& mesh, const std::vector<Vec3>& bones, const std::vector<bool>& live) {
+    mesh.boneWeights.assign(mesh.vertices.size(), BoneWeight{});
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        std::array<uint32_t, 2> nearest{0, 0};
+        std::array<float, 2> distance{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        int liveBones = 0;
+        for (size_t b = 0; b < bones.size(); ++b) {
+            if (!live[b]) continue;
+            float d = Distance(mesh.vertices[v], bones[b]);
+            if (d < distance[0]) {
+                nearest[1] = nearest[0];
+                distance[1] = distance[0];
+                nearest[0] = static_cast<uint32_t>(b);
+                distance[0] = d;
+            } else if (d < distance[1]) {
+                nearest[1] = static_cast<uint32_t>(b);
+                distance[1] = d;
+            }
+            ++liveBones;
+        }
+        BoneWeight& w = mesh.boneWeights[v];
+        w.bone[0] = nearest[0];
+        w.weight[0] = 1.0f;
+        // 1/d0 : 1/d1 normalised is d1 : d0 over their sum; a vertex on its bone gets all of it.
+        float sum = distance[0] + distance[1];
+        if (liveBones < 2 || sum <= 0.0f) continue;
+        w.bone[1] = nearest[1];
+        w.weight[0] = distance[1] / sum;
+        w.weight[1] = distance[0] / sum;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> SkinnedMeshRenderer::SkinnedMesh() const {
+    if (mesh) return mesh.Shared();
+    if (primitive.empty()) return nullptr;
+    if (primitive == generatedName_) return generated_;  // bound, or known to be unknown
+    bool anyBone = std::any_of(bones.begin(), bones.end(), [](const Ref<Transform>& b) { return bool(b); });
+    if (!anyBone) return nullptr;  // binds once the bones are there
+
+    std::shared_ptr<Mesh> shape = Mesh::Primitive(primitive);
+    generatedName_ = primitive;
+    generated_ = shape;
+    if (!shape) {
+        Log::Error("SkinnedMeshRenderer on '{0}': unknown primitive '{1}'", Owner().Path(), primitive);
+        return nullptr;
+    }
+    const Mat4 worldToOwn = GetTransform().WorldToLocal();
+    std::vector<Vec3> positions(bones.size());
+    std::vector<bool> live(bones.size(), false);
+    for (size_t b = 0; b < bones.size(); ++b) {
+        if (!bones[b]) continue;
+        positions[b] = TransformPoint(worldToOwn, bones[b]->Position());
+        live[b] = true;
+    }
+    WeightToNearestBones(*shape, positions, live);
+    shape->bindPoses = ComputeBindPoses();
+    shape->MarkChanged();
+    return shape;
+}
+
+void SkinnedMeshRenderer::BindPrimitive() {
+    generatedName_.clear();
+    generated_ = nullptr;
+    SkinnedMesh();
+}
+
+void SkinnedMeshRenderer::OnCreate() {
+    SkinnedMesh();
+}
 
 std::vector<Mat4> SkinnedMeshRenderer::ComputeBindPoses() const {
     std::vector<Mat4> poses;
@@ -19,7 +100,8 @@ std::vector<Mat4> SkinnedMeshRenderer::ComputeBindPoses() const {
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
-    if (!mesh) {
+    std::shared_ptr<Mesh> skinned = SkinnedMesh();
+    if (!skinned) {
         out.vertices.clear();
         out.normals.clear();
         out.uvs.clear();
@@ -33,8 +115,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     }
     // Baking a mesh into itself reads the rest pose from a copy.
     Mesh aliasCopy;
-    if (&out == mesh.Get()) aliasCopy = *mesh;
-    const Mesh& source = &out == mesh.Get() ? aliasCopy : *mesh;
+    if (&out == skinned.get()) aliasCopy = *skinned;
+    const Mesh& source = &out == skinned.get() ? aliasCopy : *skinned;
     out.vertices = source.vertices;
     out.normals = source.normals;
     out.uvs = source.uvs;
@@ -78,7 +160,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
 
 bool SkinnedMeshRenderer::PrepareDraw(const Camera& camera, Mesh& scratch, RenderDraw& draw) {
     (void)camera;
-    if (!mesh) return false;
+    if (!SkinnedMesh()) return false;
     BakeMesh(scratch);
     draw.bakedMesh = &scratch;
     draw.model = GetTransform().LocalToWorld();
@@ -86,9 +168,10 @@ bool SkinnedMeshRenderer::PrepareDraw(const Camera& camera, Mesh& scratch, Rende
 }
 
 Bounds SkinnedMeshRenderer::GetBounds() const {
-    if (!mesh) return Renderer::GetBounds();
+    std::shared_ptr<Mesh> skinned = SkinnedMesh();
+    if (!skinned) return Renderer::GetBounds();
     // Cheap and conservative enough for culling: the rest pose grown by the bones' positions.
-    Bounds bounds = TransformBounds(mesh->GetBounds(), GetTransform().LocalToWorld());
+    Bounds bounds = TransformBounds(skinned->GetBounds(), GetTransform().LocalToWorld());
     for (const Ref<Transform>& bone : bones) {
         if (bone) bounds.Encapsulate(bone->Position());
     }
@@ -98,6 +181,7 @@ Bounds SkinnedMeshRenderer::GetBounds() const {
 void SkinnedMeshRenderer::Reflect(Fields& f) {
     Renderer::Reflect(f);
     f("mesh", mesh);
+    f("primitive", primitive);
     f("bones", bones);
     f("rootBone", rootBone);
 }

@@ -33,7 +33,7 @@ TEST(RenderComponentsTest, ContentFilesSetTheDesignerFields) {
             {"type": "MeshRenderer", "primitive": "sphere", "materials": ["materials/core.json"],
              "castShadows": false, "sortingOrder": 4},
             {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 30]], "width": 0.3},
-            {"type": "SkinnedMeshRenderer", "bones": [{"ref": "Hip"}, {"ref": "Hip/Knee"}], "rootBone": {"ref": "Hip"}}
+            {"type": "SkinnedMeshRenderer", "primitive": "sphere", "bones": [{"ref": "Hip"}, {"ref": "Hip/Knee"}], "rootBone": {"ref": "Hip"}}
         ],
         "children": [{"name": "Hip", "children": [{"name": "Knee"}]}]
     })";
@@ -75,6 +75,7 @@ TEST(RenderComponentsTest, ContentFilesSetTheDesignerFields) {
 
     auto* skinned = robot.Get<engine::SkinnedMeshRenderer>();
     ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(skinned->primitive, "sphere");
     ASSERT_EQ(skinned->bones.size(), 2u);
     EXPECT_EQ(skinned->bones[1].Get(), &robot.Find("Hip/Knee")->GetTransform());
     EXPECT_EQ(skinned->rootBone.Get(), &robot.Find("Hip")->GetTransform());
