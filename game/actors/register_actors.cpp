@@ -7,6 +7,7 @@
 #include "game/actors/actor_movement.h"
 #include "game/actors/arrow_pointer.h"
 #include "game/actors/camera_shake.h"
+#include "game/actors/citizen.h"
 #include "game/actors/death_trigger.h"
 #include "game/actors/falling_robot_enemy.h"
 #include "game/actors/ground.h"
@@ -19,9 +20,11 @@
 #include "game/actors/path_drawer.h"
 #include "game/actors/plane_enemy.h"
 #include "game/actors/punch_robot_enemy.h"
+#include "game/actors/ragdoll_controller.h"
 #include "game/actors/rocket_enemy.h"
 #include "game/actors/rotator.h"
 #include "game/actors/tank_enemy.h"
+#include "game/actors/terrorist.h"
 #include "game/actors/transport_plane.h"
 #include "game/actors/way_point.h"
 #include "game/actors/way_point_action.h"
@@ -49,6 +52,9 @@ void RegisterActorComponents(engine::ComponentRegistry& registry) {
     registry.Add<Actor::TankEnemy>("Actor.TankEnemy");
     registry.Add<Actor::FallingRobotEnemy>("Actor.FallingRobotEnemy");
     registry.Add<Actor::Ground>("Actor.Ground");
+    registry.Add<Actor::RagdollController>("Actor.RagdollController");
+    registry.Add<Actor::Terrorist>("Actor.Terrorist");
+    registry.Add<Actor::Citizen>("Actor.Citizen");
     registry.Add<Rotator>("Rotator");
     registry.Add<Laser>("Laser");
     registry.Add<HealthBar3D>("HealthBar3D");

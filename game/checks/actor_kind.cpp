@@ -1,10 +1,14 @@
 #include "game/checks/actor_kind.h"
 
 #include "game/actors/actor.h"
+#include "game/actors/citizen.h"
+#include "game/actors/falling_robot_enemy.h"
 #include "game/actors/giant_robot_enemy.h"
 #include "game/actors/helicopter_enemy.h"
 #include "game/actors/plane_enemy.h"
 #include "game/actors/rocket_enemy.h"
+#include "game/actors/tank_enemy.h"
+#include "game/actors/terrorist.h"
 #include "game/actors/transport_plane.h"
 
 namespace sniper::checks {
@@ -20,6 +24,15 @@ ActorKind KindOf(const Actor::Actor& actor) {
         return {Path::FirstWayPoint, End::InDeathVolume, false, "flies", "fly", "a plane"};
     if (dynamic_cast<const Actor::RocketEnemy*>(&actor))
         return {Path::Spline, End::InDeathVolume, false, "flies", "fly", "a rocket"};
+    if (dynamic_cast<const Actor::TankEnemy*>(&actor))
+        return {Path::WholePath, End::AtPathEnd, true, "drives", "drive", "a tank"};
+    if (dynamic_cast<const Actor::FallingRobotEnemy*>(&actor))
+        return {Path::Loop, End::Roams, false, "walks", "walk", "a falling robot", true};
+    if (dynamic_cast<const Actor::Terrorist*>(&actor))
+        return {Path::Loop, End::Roams, false, "runs", "run", "a terrorist", true};
+    // A citizen runs its path without actions, once or over and over; it only ever flees.
+    if (dynamic_cast<const Actor::Citizen*>(&actor))
+        return {Path::Loop, End::Roams, false, "runs", "run", "a citizen"};
     if (dynamic_cast<const Actor::TransportPlane*>(&actor))
         return {Path::FirstWayPoint, End::Never, false, "flies", "fly", "a transport plane"};
     return {};

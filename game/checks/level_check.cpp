@@ -21,6 +21,7 @@
 #include "game/checks/death_volumes.h"
 #include "game/checks/level_colliders.h"
 #include "game/checks/path_walk.h"
+#include "game/checks/ragdoll_check.h"
 #include "game/checks/scope_view.h"
 #include "game/checks/sight_record.h"
 #include "game/checks/way_point_actions_check.h"
@@ -102,6 +103,7 @@ std::string NeverEnds(const ActorKind& kind, const WalkEnd& end) {
                 text += fmt::format(", and it {} into no death volume on the way", kind.moves);
             break;
         case ActorKind::End::Never:
+        case ActorKind::End::Roams:
             text += fmt::format(", and {} neither attacks the player nor crashes", kind.name);
             break;
     }
@@ -144,7 +146,7 @@ void CheckActor(Actor::Actor& actor, bool isEnemy, const ScopeView* scope, const
     const bool endsLevel = kind.end == ActorKind::End::AtPathEnd ? end.kind == WalkEnd::Kind::KillsPlayer
                                                                  : crash && crash->Entered();
     if (endsLevel) return;
-    if (!isEnemy) {
+    if (!isEnemy || kind.end == ActorKind::End::Roams) {
         if (end.kind == WalkEnd::Kind::Stuck)
             report.Add(object, fmt::format("the actor cannot {} its path: {}", kind.move, end.why));
         return;
@@ -173,8 +175,16 @@ void CheckLevel(const engine::Template& level, const engine::PhysicsLayers& laye
     const DeathVolumes volumes(*root, layers, report);
     for (Actor::Actor* enemy : enemies)
         CheckActor(*enemy, true, scope ? &*scope : nullptr, volumes, report);
+    if (!enemies.empty() && std::all_of(enemies.begin(), enemies.end(), [](const Actor::Actor* enemy) {
+            return KindOf(*enemy).end == ActorKind::End::Roams;
+        })) {
+        report.Add(*root,
+                   "every enemy only roams until it is killed: nothing ends the level for a player who does "
+                   "nothing, so it cannot be lost");
+    }
     for (Actor::Actor* walker : Bystanders(*rifleLevel, enemies))
         CheckActor(*walker, false, nullptr, volumes, report);
+    CheckRagdolls(*root, report);
 }
 
 }  // namespace sniper::checks

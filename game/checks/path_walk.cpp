@@ -47,12 +47,20 @@ WalkEnd WalkWayPoints(Actor::Actor& actor, const ActorKind& kind, const LevelRep
     if (!visit(fallen)) return kStopped;
     Actor::ActorMovement* movement = actor._movement.Get();
     if (!movement) return Stuck(fmt::format("it has no movement, so it never {}", kind.moves));
-    const bool wholePath = kind.path == ActorKind::Path::WholePath;
+    const bool loop = kind.path == ActorKind::Path::Loop;
+    const bool wholePath = kind.path == ActorKind::Path::WholePath || loop;
     engine::Transform& body = movement->GetTransform();
     const auto& path = movement->_wayPoints;
     if (path.empty()) return Stuck("it has no waypoints, so it stands still");
+    if (kind.dropped && path[0]) {
+        body.SetPosition(path[0]->GetTransform().Position());
+        if (!visit(fallen)) return kStopped;
+    }
 
-    for (size_t i = 0; i < path.size(); ++i) {
+    // A loop comes back to its first waypoint after the last.
+    const size_t walks = loop && path.size() > 1 ? path.size() + 1 : path.size();
+    for (size_t walk = 0; walk < walks; ++walk) {
+        const size_t i = walk % path.size();
         const Actor::WayPoint* wayPoint = path[i].Get();
         if (!wayPoint) {
             return Stuck(fmt::format(
@@ -86,6 +94,7 @@ WalkEnd WalkWayPoints(Actor::Actor& actor, const ActorKind& kind, const LevelRep
         }
         if (!wholePath)
             return {WalkEnd::Kind::Stays, fmt::format("it {} to {} and stays there", kind.moves, at)};
+        if (loop) continue;
 
         for (const WayPointAction& action : wayPoint->Actions()) {
             const engine::Transform* target = action.Target();
@@ -116,6 +125,7 @@ WalkEnd WalkWayPoints(Actor::Actor& actor, const ActorKind& kind, const LevelRep
             if (!visit(fallen)) return kStopped;
         }
     }
+    if (loop) return {WalkEnd::Kind::Stays, fmt::format("it {} its path over and over", kind.moves)};
     return {};
 }
 

@@ -75,6 +75,10 @@ const BrokenLevel kBrokenLevels[] = {
     {"levels/plane_hears_no_volume.json", "Glider",
      "a plane crashes only when the physics tells it of a death volume, and none of its colliders is on its "
      "own object or moved by a rigid body there"},
+    // The head has a rigid body but no collider of its own.
+    {"levels/ragdoll_short_of_colliders.json", "Bystander",
+     "the ragdoll has 2 body parts with a rigid body but only 1 collider besides its own: expected at least "
+     "one collider per body part"},
 };
 
 std::filesystem::path FixtureDir() {
