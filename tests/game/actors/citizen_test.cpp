@@ -123,6 +123,18 @@ TEST_F(CitizenTest, DestroyedBeforeItsDelaysNothingHappensWhenTheyCome) {
     EXPECT_EQ(tw.Log().Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(CitizenTest, ShotDeadBeforeItsDelaysItNeitherRunsNorShowsItsText) {
+    Actor::WayPoint& a = WayPointAt("A", {0, 0, 3});
+    Citizen& citizen = Make({&a});
+    citizen.StartMoving();
+    citizen._weakPoints[0]->GetHit(1);
+    const engine::Vec3 diedAt = citizen.GetTransform().Position();
+    tw.Seconds(kTextDelay + 1);
+    EXPECT_FALSE(bubble->Enabled()) << "no bubble over a body";
+    EXPECT_TRUE(reached.empty());
+    EXPECT_LT(engine::Distance(citizen.GetTransform().Position(), diedAt), 1e-3f) << "the dead do not run";
+}
+
 TEST_F(CitizenTest, RunsItsPathOnceOrOverAndOver) {
     struct Case {
         const char* name;
