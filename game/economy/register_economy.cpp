@@ -2,13 +2,17 @@
 
 #include "engine/data/component_registry.h"
 #include "game/economy/ads_timer.h"
+#include "game/economy/click_boost.h"
 #include "game/economy/show_ads.h"
+#include "game/economy/upgrade_system.h"
 
 namespace sniper {
 
 void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
     registry.Add<ShowAds>("ShowAds");
     registry.Add<AdsTimer>("AdsTimer");
+    registry.Add<UpgradeSystem>("UpgradeSystem");
+    registry.Add<ClickBoost>("ClickBoost");
 }
 
 }  // namespace sniper

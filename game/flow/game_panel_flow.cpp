@@ -21,4 +21,13 @@ LevelCounter* GamePanelFlow::Levels() {
     return MainData::Instance();
 }
 
+bool GamePanelFlow::IsVibration() {
+    const MainData* data = MainData::Instance();
+    return data && data->isVibration;
+}
+
+void GamePanelFlow::SetVibration(bool isOn) {
+    if (MainData* data = MainData::Instance()) data->isVibration = isOn;
+}
+
 }  // namespace sniper

@@ -1,6 +1,7 @@
 #pragma once
 // GamePanelFlow: the panels' way into the game flow — their buttons go to the game manager and
-// their level counter is the main data's, both looked up at the time of each call.
+// their level counter and vibration setting are the main data's, all looked up at the time of
+// each call.
 
 #include "game/ui/panel_flow.h"
 
@@ -12,6 +13,8 @@ public:
     void OnClick_LevelTakeReward(bool isX2) override;
     void OnClick_Restart() override;
     LevelCounter* Levels() override;
+    bool IsVibration() override;
+    void SetVibration(bool isOn) override;
 };
 
 }  // namespace sniper

@@ -19,6 +19,10 @@ public:
     virtual void OnClick_Restart() {}
     /// The counter of the running game; null when the scene has none.
     virtual LevelCounter* Levels() { return nullptr; }
+    /// The game's vibration setting; off, and not changed, without a flow. Setting it does not
+    /// store it.
+    virtual bool IsVibration() { return false; }
+    virtual void SetVibration(bool isOn) { (void)isOn; }
 
     /// The installed flow, or one that does nothing.
     static PanelFlow& Current();

@@ -1,6 +1,7 @@
 #include "game/ui/register_ui.h"
 
 #include "engine/data/component_registry.h"
+#include "game/ui/button_outlook.h"
 #include "game/ui/cutout_mask_ui.h"
 #include "game/ui/generated_ui.h"
 #include "game/ui/image_to_parent_size.h"
@@ -11,7 +12,10 @@
 #include "game/ui/lose_reason.h"
 #include "game/ui/panel_base.h"
 #include "game/ui/raw_image_to_parent_size.h"
+#include "game/ui/set_value_with_anim.h"
+#include "game/ui/ui_color_invert.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/vibration_button.h"
 
 namespace sniper {
 
@@ -26,6 +30,10 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
     registry.Add<InverseMask>("InverseMask");
     registry.Add<CutoutMaskUI>("CutoutMaskUI");
     registry.Add<InvserseRawImageMask>("InvserseRawImageMask");
+    registry.Add<ButtonOutlook>("ButtonOutlook");
+    registry.Add<VibrationButton>("VibrationButton");
+    registry.Add<UIColorInvert>("UIColorInvert");
+    registry.Add<SetValueWithAnim>("SetValueWithAnim");
     LevelsProgressData::RegisterAsset();
 }
 
