@@ -6,8 +6,8 @@ namespace engine {
 
 class ComponentRegistry;
 
-/// Camera, MeshRenderer, SkinnedMeshRenderer and LineRenderer; also registers the render asset
-/// loaders (RegisterRenderAssets).
+/// Camera, MeshRenderer, SkinnedMeshRenderer, LineRenderer, SpriteRenderer, TextRenderer3D and
+/// Light; also registers the render asset loaders (RegisterRenderAssets).
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

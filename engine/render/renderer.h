@@ -38,6 +38,8 @@ struct RenderDraw {
     bool blended = false;
     /// Without a main texture, the soft round spot of particles instead of plain white.
     bool softSpot = false;
+    /// Drawn in place of the material's main texture (a sprite's sheet); none keeps the material's.
+    std::shared_ptr<Texture2D> texture;
 };
 
 class Renderer : public Behaviour {

@@ -16,7 +16,10 @@
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/render/gl/gl_ui_renderer.h"
+#include "engine/render/gl/gl_world_text.h"
+#include "engine/render/light.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_renderer_3d.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -27,6 +30,7 @@ constexpr std::string_view kEmissionColor = "_EmissionColor";
 // Caches are swept of dead assets this often (frames).
 constexpr int64_t kSweepInterval = 60;
 constexpr int kParticleTextureSize = 64;
+static_assert(Light::kMaxPointLights == 4, "the mesh shader takes four point lights");
 
 /// A soft round spot: what particles without a texture of their own look like.
 GLuint MakeParticleTexture() {
@@ -68,15 +72,17 @@ GlRenderBackend::GlRenderBackend(bool gles) : gles_(gles), defaultMaterial_("lit
     textures_ = std::make_unique<GlTextureCache>();
     meshes_ = std::make_unique<GlMeshCache>();
     ui_ = std::make_unique<GlUiRenderer>(gles, *textures_);
+    worldText_ = std::make_unique<GlWorldText>(ui_->Atlas());
     picture_ = std::make_unique<GlRenderTarget>();
     particleTexture_ = MakeParticleTexture();
 
     if (meshProgram_->Build("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, gles)) {
         const GlProgram& p = *meshProgram_;
-        uniforms_ = {p.Uniform("u_model"),     p.Uniform("u_viewProjection"), p.Uniform("u_uvTransform"),
-                     p.Uniform("u_baseColor"), p.Uniform("u_emission"),       p.Uniform("u_lit"),
-                     p.Uniform("u_opaque"),    p.Uniform("u_toLight"),        p.Uniform("u_lightColor"),
-                     p.Uniform("u_ambient")};
+        uniforms_ = {p.Uniform("u_model"),      p.Uniform("u_viewProjection"), p.Uniform("u_uvTransform"),
+                     p.Uniform("u_baseColor"),  p.Uniform("u_emission"),       p.Uniform("u_lit"),
+                     p.Uniform("u_opaque"),     p.Uniform("u_toLight"),        p.Uniform("u_lightColor"),
+                     p.Uniform("u_ambient"),    p.Uniform("u_pointCount"),     p.Uniform("u_pointPosition"),
+                     p.Uniform("u_pointColor"), p.Uniform("u_pointRange"),     p.Uniform("u_glyph")};
         p.Use();
         glUniform1i(p.Uniform("u_texture"), 0);
     }
@@ -220,8 +226,13 @@ void GlRenderBackend::DrawItem(const Item& item) {
     const Vec2 scale = m.MainTextureScale();
     GLuint texture = item.fallbackTexture;
     const auto& maps = m.Textures();
-    if (auto found = maps.find(Material::kMainTexture); found != maps.end() && found->second)
+    if (item.text) {
+        texture = ui_->Atlas().Texture();
+    } else if (item.texture) {
+        texture = item.texture;
+    } else if (auto found = maps.find(Material::kMainTexture); found != maps.end() && found->second) {
         texture = textures_->Get(found->second.Shared());
+    }
 
     glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, &model[0][0]);
     glUniform4f(uniforms_.uvTransform, scale.x, scale.y, offset.x, offset.y);
@@ -229,6 +240,14 @@ void GlRenderBackend::DrawItem(const Item& item) {
     glUniform3f(uniforms_.emission, emission.r, emission.g, emission.b);
     glUniform1f(uniforms_.lit, look.lit ? 1.0f : 0.0f);
     glUniform1f(uniforms_.opaque, look.transparent ? 0.0f : 1.0f);
+    glUniform1f(uniforms_.glyph, item.text ? 1.0f : 0.0f);
+    const PointLights& points = item.points;
+    glUniform1i(uniforms_.pointCount, points.count);
+    if (points.count > 0) {
+        glUniform3fv(uniforms_.pointPosition, points.count, &points.positions[0].x);
+        glUniform3fv(uniforms_.pointColor, points.count, &points.colors[0].x);
+        glUniform1fv(uniforms_.pointRange, points.count, points.ranges.data());
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     if (item.cull) {
         glEnable(GL_CULL_FACE);
@@ -242,6 +261,7 @@ void GlRenderBackend::DrawItem(const Item& item) {
 }
 
 bool GlRenderBackend::Prepare(Renderer& renderer, const Camera& camera, Item& item) {
+    if (auto* text = dynamic_cast<TextRenderer3D*>(&renderer)) return PrepareText(*text, camera, item);
     RenderDraw draw;
     if (!renderer.PrepareDraw(camera, bakeScratch_, draw)) return false;
     // A baked mesh goes up now, so the scratch mesh is free for the next renderer.
@@ -252,7 +272,42 @@ bool GlRenderBackend::Prepare(Renderer& renderer, const Camera& camera, Item& it
     item.look = LookOf(renderer, draw);
     item.cull = draw.cullBackFaces;
     item.fallbackTexture = draw.softSpot ? particleTexture_ : textures_->White();
+    if (draw.texture) item.texture = textures_->Get(draw.texture);
+    GatherPointLights(renderer, item);
     return true;
+}
+
+bool GlRenderBackend::PrepareText(TextRenderer3D& text, const Camera& camera, Item& item) {
+    if (!worldText_->Bake(text, GlWorldText::PixelsPerUnit(text, camera), bakeScratch_)) return false;
+    item.buffers = meshes_->Stream(&text, bakeScratch_);
+    if (!item.buffers) return false;
+    RenderDraw draw;
+    draw.blended = true;
+    draw.cullBackFaces = false;
+    item.model = text.TextToWorld(camera);
+    item.look = LookOf(text, draw);
+    item.cull = false;
+    item.text = &text;
+    item.atlasGeneration = ui_->Atlas().Generation();
+    GatherPointLights(text, item);
+    return true;
+}
+
+void GlRenderBackend::GatherPointLights(const Renderer& renderer, Item& item) const {
+    item.points.count = 0;
+    if (!item.look.lit || !world_) return;
+    const std::vector<engine::Light*>& lights = engine::Light::All(*world_);
+    if (lights.empty()) return;
+    std::array<const engine::Light*, engine::Light::kMaxPointLights> reaching{};
+    const size_t count = PointLightsReaching(lights, renderer.GetBounds(), reaching);
+    for (size_t i = 0; i < count; ++i) {
+        const engine::Light& light = *reaching[i];
+        const Color radiance = light.Radiance();
+        item.points.positions[i] = light.GetTransform().Position();
+        item.points.colors[i] = Vec3(radiance.r, radiance.g, radiance.b);
+        item.points.ranges[i] = light.range;
+    }
+    item.points.count = static_cast<int>(count);
 }
 
 void GlRenderBackend::DrawCameraCanvases(const Camera& camera, const Mat4& viewProjection) {
@@ -313,8 +368,16 @@ void GlRenderBackend::DrawCamera(Camera& camera, const std::vector<Renderer*>& r
     const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     meshProgram_->Use();
     glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3f(uniforms_.toLight, light_.toLight.x, light_.toLight.y, light_.toLight.z);
-    glUniform3f(uniforms_.lightColor, light_.color.r, light_.color.g, light_.color.b);
+    Vec3 toLight = light_.toLight;
+    Color lightColor = light_.color;
+    if (world_) {
+        if (const engine::Light* sun = BrightestDirectional(engine::Light::All(*world_))) {
+            toLight = sun->ToLight();
+            lightColor = sun->Radiance();
+        }
+    }
+    glUniform3f(uniforms_.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(uniforms_.lightColor, lightColor.r, lightColor.g, lightColor.b);
     glUniform3f(uniforms_.ambient, light_.ambient.r, light_.ambient.g, light_.ambient.b);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -342,8 +405,16 @@ void GlRenderBackend::DrawCamera(Camera& camera, const std::vector<Renderer*>& r
         meshProgram_->Use();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        for (const Item& item : deferred_)
+        for (Item& item : deferred_) {
+            // A canvas or a later text may have started the glyph atlas over since this was baked.
+            if (item.text && item.atlasGeneration != ui_->Atlas().Generation()) {
+                Item fresh;
+                if (!PrepareText(*item.text, camera, fresh)) continue;
+                fresh.distance = item.distance;
+                item = fresh;
+            }
             DrawItem(item);
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -400,6 +471,7 @@ void GlRenderBackend::EndFrame(World& world) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ui_->EndFrame(frame_);
+    worldText_->EndFrame(frame_);
     hasFrame_ = true;
     uiCommands_.clear();
     canvasRanges_.clear();

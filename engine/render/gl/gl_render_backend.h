@@ -5,12 +5,17 @@
 //
 // Per camera (in the render module's order): its target (the picture, or a render texture whose
 // CPU image is refreshed after the camera drew), its clear, then what each renderer prepares for
-// the camera (Renderer::PrepareDraw): the opaque draws flat-shaded by one directional light and
-// ambient with the material's "_BaseColor", main texture (offset and scale) and "_EmissionColor"
-// added, then the camera and world canvases it shows (depth-tested against the meshes), then the
-// transparent draws back to front, blended as their materials say. Overlay canvases are drawn
-// last, over every camera.
+// the camera (Renderer::PrepareDraw): the opaque draws flat-shaded by one directional light, up
+// to four point lights and ambient with the material's "_BaseColor", main texture (offset and
+// scale) and "_EmissionColor" added, then the camera and world canvases it shows (depth-tested
+// against the meshes), then the transparent draws back to front, blended as their materials say.
+// World texts (TextRenderer3D) are baked here from the UI's glyph atlas and drawn with the
+// transparent draws. Overlay canvases are drawn last, over every camera.
+//
+// The directional light is the brightest directional Light of the world; without one it is the
+// backend's own (SetLight), which is what the scene looked like before levels set a sun.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,12 +39,14 @@ class GlProgram;
 class GlRenderTarget;
 class GlTextureCache;
 class GlUiRenderer;
+class GlWorldText;
+class TextRenderer3D;
 struct GlMeshBuffers;
 struct RenderDraw;
 
 class GlRenderBackend : public RenderBackend {
 public:
-    /// The scene's one directional light.
+    /// The directional light used while the world has no directional Light component.
     struct Light {
         /// Unit direction from surfaces towards the light (world space).
         Vec3 toLight = Vec3(0.35f, 0.85f, -0.40f);
@@ -90,6 +97,13 @@ private:
         bool additive = false;
         bool lit = true;
     };
+    /// Point lights as the shader takes them.
+    struct PointLights {
+        int count = 0;
+        std::array<Vec3, 4> positions{};
+        std::array<Vec3, 4> colors{};
+        std::array<float, 4> ranges{};
+    };
     /// One renderer's draw, on the GPU and ready to go.
     struct Item {
         const GlMeshBuffers* buffers = nullptr;
@@ -97,6 +111,12 @@ private:
         MaterialLook look;
         bool cull = true;
         unsigned int fallbackTexture = 0;
+        /// Drawn in place of the material's main texture when set.
+        unsigned int texture = 0;
+        /// A world text: drawn from the glyph atlas, baked again if the atlas changed meanwhile.
+        TextRenderer3D* text = nullptr;
+        uint64_t atlasGeneration = 0;
+        PointLights points;
         float distance = 0;  // from the camera, for the transparent pass
     };
 
@@ -106,6 +126,10 @@ private:
     MaterialLook LookOf(const Renderer& renderer, const RenderDraw& draw) const;
     /// What the renderer draws through the camera, uploaded; false when it draws nothing.
     bool Prepare(Renderer& renderer, const Camera& camera, Item& item);
+    /// The world text baked for the camera from the glyph atlas; false when it shows nothing.
+    bool PrepareText(TextRenderer3D& text, const Camera& camera, Item& item);
+    /// The point lights that reach the renderer, when its look is lit.
+    void GatherPointLights(const Renderer& renderer, Item& item) const;
     void DrawItem(const Item& item);
     void DrawCameraCanvases(const Camera& camera, const Mat4& viewProjection);
     void SetBlend(const MaterialLook& look);
@@ -120,11 +144,13 @@ private:
     std::unique_ptr<GlProgram> meshProgram_;
     struct MeshUniforms {
         int model = -1, viewProjection = -1, uvTransform = -1, baseColor = -1, emission = -1, lit = -1,
-            opaque = -1, toLight = -1, lightColor = -1, ambient = -1;
+            opaque = -1, toLight = -1, lightColor = -1, ambient = -1, pointCount = -1, pointPosition = -1,
+            pointColor = -1, pointRange = -1, glyph = -1;
     } uniforms_;
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlMeshCache> meshes_;
     std::unique_ptr<GlUiRenderer> ui_;
+    std::unique_ptr<GlWorldText> worldText_;
     std::unique_ptr<GlRenderTarget> picture_;
     std::unordered_map<const RenderTexture*, TargetEntry> targets_;
     unsigned int particleTexture_ = 0;

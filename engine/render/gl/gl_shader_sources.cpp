@@ -40,18 +40,35 @@ uniform float u_opaque;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+// Point lights that reach what is drawn; each fades out towards its range.
+uniform int u_pointCount;
+uniform vec3 u_pointPosition[4];
+uniform vec3 u_pointColor[4];
+uniform float u_pointRange[4];
+// 1: the texture is a glyph atlas whose red channel is coverage (world text)
+uniform float u_glyph;
 
 layout(location = 0) out vec4 o_color;
 
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * u_baseColor * v_color;
+    vec4 texel = texture(u_texture, v_uv);
+    texel = mix(texel, vec4(1.0, 1.0, 1.0, texel.r), u_glyph);
+    vec4 albedo = texel * u_baseColor * v_color;
     if (albedo.a <= 0.001) discard;
     // The face's own normal from the screen-space slope of the position: the low-poly look is
     // flat per triangle whatever normals the mesh carries. In this left-handed world the cross
     // product of the screen axes points away from the viewer.
     vec3 normal = -normalize(cross(dFdx(v_worldPosition), dFdy(v_worldPosition)));
     float diffuse = max(dot(normal, u_toLight), 0.0);
-    vec3 light = mix(vec3(1.0), u_ambient + u_lightColor * diffuse, u_lit);
+    vec3 received = u_ambient + u_lightColor * diffuse;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_pointCount) break;
+        vec3 toPoint = u_pointPosition[i] - v_worldPosition;
+        float distance = length(toPoint);
+        float fade = clamp(1.0 - distance / u_pointRange[i], 0.0, 1.0);
+        received += u_pointColor[i] * max(dot(normal, toPoint / max(distance, 1e-4)), 0.0) * fade * fade;
+    }
+    vec3 light = mix(vec3(1.0), received, u_lit);
     o_color = vec4(albedo.rgb * light + u_emission, mix(albedo.a, 1.0, u_opaque));
 }
 )";

@@ -4,8 +4,9 @@
 
 namespace engine::gl_shaders {
 
-/// Meshes, lines and particles: one directional light and ambient on the material's base colour,
-/// the emission added on top, the main texture with offset and scale.
+/// Meshes, lines, particles, sprites and world text: one directional light, up to four point
+/// lights and ambient on the material's base colour, the emission added on top, the main texture
+/// with offset and scale (or a glyph atlas read as coverage).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 
