@@ -8,6 +8,9 @@
 #include "engine/log/log.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer_3d.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -70,10 +73,21 @@ void Call(const GeneralizedFunc::Action& action) {
     if (action) action();
 }
 
-Routine GraphicColorRoutine(engine::Ref<engine::Graphic> graphic, engine::Color color, float speed) {
-    while (engine::Graphic* g = graphic.Get()) {
-        g->color = engine::Color::Lerp(g->color, color, GameClock().frameTime * speed);
+/// The endless colour blends: by frame time at the end of every frame, or by the step length in
+/// every physics step.
+template <class T>
+Routine BlendColorEachFrame(engine::Ref<T> target, engine::Color color, float speed) {
+    while (T* t = target.Get()) {
+        t->color = engine::Color::Lerp(t->color, color, GameClock().frameTime * speed);
         co_await engine::WaitEndOfFrame{};
+    }
+}
+
+template <class T>
+Routine BlendColorEachStep(engine::Ref<T> target, engine::Color color, float speed) {
+    while (T* t = target.Get()) {
+        t->color = engine::Color::Lerp(t->color, color, GameClock().physicsStep * speed);
+        co_await engine::WaitPhysicsStep{};
     }
 }
 
@@ -400,11 +414,24 @@ RoutineHandle GeneralizedFunc::FloatToCoroutine(FloatAction callback, float from
 }
 
 Routine GeneralizedFunc::ColorTo(engine::Ref<engine::Image> image, engine::Color color, float speed) {
-    return GraphicColorRoutine(image, color, speed);
+    return BlendColorEachFrame<engine::Graphic>(image, color, speed);
 }
 
 Routine GeneralizedFunc::ColorTo(engine::Ref<engine::Text> text, engine::Color color, float speed) {
-    return GraphicColorRoutine(text, color, speed);
+    return BlendColorEachFrame<engine::Graphic>(text, color, speed);
+}
+
+Routine GeneralizedFunc::ColorTo(engine::Ref<engine::TextRenderer3D> text, engine::Color color, float speed) {
+    return BlendColorEachFrame(text, color, speed);
+}
+
+Routine GeneralizedFunc::ColorTo(engine::Ref<engine::SpriteRenderer> sprite, engine::Color color,
+                                 float speed) {
+    return BlendColorEachStep(sprite, color, speed);
+}
+
+Routine GeneralizedFunc::ColorTo(engine::Ref<engine::Light> light, engine::Color color, float speed) {
+    return BlendColorEachStep(light, color, speed);
 }
 
 Routine GeneralizedFunc::ColorTo(engine::AssetRef<engine::Material> material, engine::Color color,

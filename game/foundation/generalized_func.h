@@ -27,7 +27,10 @@
 
 namespace engine {
 class Image;
+class Light;
+class SpriteRenderer;
 class Text;
+class TextRenderer3D;
 }  // namespace engine
 
 namespace sniper {
@@ -155,6 +158,13 @@ public:
     /// Blends the colour by clamp01(frame time × speed) at the end of every frame, until stopped.
     static engine::Routine ColorTo(engine::Ref<engine::Image> image, engine::Color color, float speed);
     static engine::Routine ColorTo(engine::Ref<engine::Text> text, engine::Color color, float speed);
+    static engine::Routine ColorTo(engine::Ref<engine::TextRenderer3D> text, engine::Color color,
+                                   float speed);
+    /// Sprites and lights blend by the physics step length × speed in every physics step, until
+    /// stopped.
+    static engine::Routine ColorTo(engine::Ref<engine::SpriteRenderer> sprite, engine::Color color,
+                                   float speed);
+    static engine::Routine ColorTo(engine::Ref<engine::Light> light, engine::Color color, float speed);
     /// The material's base colour, the same blend, until within 0.01 (as a 4-vector); then `after`.
     static engine::Routine ColorTo(engine::AssetRef<engine::Material> material, engine::Color color,
                                    Action after, float speed);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "engine/log/log.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer_3d.h"
 #include "engine/ui/image.h"
 #include "tests/support/test_world.h"
 
@@ -148,6 +152,40 @@ TEST_F(GeneralizedFuncTest, ImageColourMovesAFixedShareOfTheRestEachFrameForever
     }
     tw.Frames(600);
     EXPECT_TRUE(Running(handle));
+}
+
+TEST_F(GeneralizedFuncTest, WorldColoursBlendPerFrameForTextAndPerPhysicsStepForSpritesAndLights) {
+    // Each blend closes clamp01(length × 7) of the rest per tick, the tick being a frame for text
+    // and a physics step for sprites and lights, and never ends. A started routine takes its
+    // first tick at once.
+    engine::SceneObject& object = tw.Scene().CreateObject("Coin");
+    auto& text = object.Add<engine::TextRenderer3D>();
+    auto& sprite = object.Add<engine::SpriteRenderer>();
+    auto& light = object.Add<engine::Light>();
+    for (engine::Color* color : {&text.color, &sprite.color, &light.color})
+        *color = engine::Color::Black;
+    tw.Frames(1);
+    const engine::Clock& clock = tw.World().GetClock();
+    const int64_t frames = clock.frameNumber;
+    const int64_t steps = clock.physicsStepNumber;
+    const engine::RoutineHandle handles[] = {
+        host.StartRoutine(
+            GeneralizedFunc::ColorTo(engine::Ref<engine::TextRenderer3D>(&text), engine::Color::White, 7)),
+        host.StartRoutine(
+            GeneralizedFunc::ColorTo(engine::Ref<engine::SpriteRenderer>(&sprite), engine::Color::White, 7)),
+        host.StartRoutine(
+            GeneralizedFunc::ColorTo(engine::Ref<engine::Light>(&light), engine::Color::White, 7))};
+    tw.Frames(30);
+    const double perFrame = 1.0 - clock.frameTime * 7.0;
+    const double perStep = 1.0 - clock.physicsStep * 7.0;
+    EXPECT_NEAR(1.0f - text.color.r, std::pow(perFrame, static_cast<double>(clock.frameNumber - frames + 1)),
+                1e-3);
+    const double stepped = std::pow(perStep, static_cast<double>(clock.physicsStepNumber - steps + 1));
+    EXPECT_NEAR(1.0f - sprite.color.r, stepped, 1e-3);
+    EXPECT_NEAR(1.0f - light.color.r, stepped, 1e-3);
+    tw.Frames(600);
+    for (const engine::RoutineHandle& handle : handles)
+        EXPECT_TRUE(Running(handle));
 }
 
 TEST_F(GeneralizedFuncTest, MaterialColourEndsCloseToTheGoal) {
