@@ -6,6 +6,9 @@
 #include "engine/loop/world.h"
 #include "engine/services/haptics.h"
 #include "engine/services/publisher_sdk.h"
+#include "game/effects/effect_copies.h"
+#include "game/effects/effects_manager.h"
+#include "game/effects/level_complete_explosion.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/main_data.h"
@@ -46,6 +49,8 @@ void CreateCurrentLevel() {
 
 void DestroyCurrentLevel() {
     if (LevelManager* levels = LevelManager::Instance()) levels->DestroyCurrentLevel();
+    // Effects of the finished level (numbers, coins, splashes) go with it.
+    EffectCopies::DestroyAll();
 }
 
 void StatusPanel(bool isEnabled, bool isShowSettings, bool isShowMoney, bool isShowHealth,
@@ -143,6 +148,7 @@ void GameManager::OnClick_LevelTakeReward(bool isX2) {
     DestroyCurrentLevel();
     // The counter was advanced when the reward panel opened, so this builds the next level.
     if (NoCurrentLevel()) CreateCurrentLevel();
+    if (LevelCompleteExplosion* explosion = LevelCompleteExplosion::Instance()) explosion->PlayEffect();
 }
 
 void GameManager::OnEvent_StartNextLevel() {
@@ -257,10 +263,10 @@ void GameManager::OnEvent_OpenOfflineBonusPanel() {
 
 void GameManager::OnEvent_AddEarnings(engine::Vec3 workerPos) {
     Debug::D("OnEvent_AddEarnings");
-    (void)workerPos;  // the earning effect at this place joins when the effects manager does
     MainData* data = MainData::Instance();
     if (!data) return;
     const double value = (data->earningUpgradeLevel + 1) * 30.0;
+    if (EffectsManager* effects = EffectsManager::Instance()) effects->CreateEarningEffect(workerPos, value);
     data->AddMoney(value);
 }
 

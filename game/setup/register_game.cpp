@@ -3,6 +3,7 @@
 #include "game/actors/register_actors.h"
 #include "game/combat/register_combat.h"
 #include "game/economy/register_economy.h"
+#include "game/effects/register_effects.h"
 #include "game/flow/register_flow.h"
 #include "game/foundation/register_foundation.h"
 #include "game/motion/register_motion.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterGameUiComponents(registry);
     RegisterEconomyComponents(registry);
+    RegisterEffectsComponents(registry);
     RegisterMotionComponents(registry);
     RegisterCombatComponents(registry);
     RegisterActorComponents(registry);
