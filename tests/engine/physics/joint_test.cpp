@@ -12,6 +12,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/joint_kinds.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/humanoid.h"
 
 namespace sniper::testing {
 namespace {
@@ -168,52 +169,19 @@ TEST_F(JointTest, JointFollowsBodySwitchedBetweenKinematicAndDynamic) {
 // 2 m, tilted and spinning: every joint's two sides stay together and nothing sinks in the ground.
 TEST_F(JointTest, HumanoidFallsOntoGroundInOnePiece) {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20});
-    struct Part {
-        const char* name;
-        Vec3 position;
-        Vec3 size;
-        float mass;
-    };
     const float lift = 2;
-    const std::vector<Part> parts = {
-        {"pelvis", {0, 1.0f, 0}, {0.35f, 0.2f, 0.2f}, 10},
-        {"torso", {0, 1.35f, 0}, {0.4f, 0.5f, 0.22f}, 20},
-        {"head", {0, 1.8f, 0}, {0.22f, 0.25f, 0.22f}, 5},
-        {"upperArmL", {-0.38f, 1.45f, 0}, {0.3f, 0.1f, 0.1f}, 2},
-        {"forearmL", {-0.68f, 1.45f, 0}, {0.28f, 0.08f, 0.08f}, 1.5f},
-        {"upperArmR", {0.38f, 1.45f, 0}, {0.3f, 0.1f, 0.1f}, 2},
-        {"forearmR", {0.68f, 1.45f, 0}, {0.28f, 0.08f, 0.08f}, 1.5f},
-        {"thighL", {-0.1f, 0.7f, 0}, {0.14f, 0.4f, 0.14f}, 7},
-        {"shinL", {-0.1f, 0.3f, 0}, {0.11f, 0.4f, 0.11f}, 4},
-        {"thighR", {0.1f, 0.7f, 0}, {0.14f, 0.4f, 0.14f}, 7},
-        {"shinR", {0.1f, 0.3f, 0}, {0.11f, 0.4f, 0.11f}, 4},
-    };
+    const std::vector<HumanoidPart>& parts = HumanoidParts();
     std::vector<engine::RigidBody*> bodies;
-    for (const Part& p : parts)
+    for (const HumanoidPart& p : parts)
         bodies.push_back(&DynamicBox(p.name, p.position + Vec3{0, lift, 0}, p.size, p.mass));
 
-    struct Link {
-        int child;
-        int parent;
-        Vec3 worldAnchor;  // before the lift
-        Vec3 axis;
-        bool hinge;
-    };
-    const std::vector<Link> links = {
-        {1, 0, {0, 1.1f, 0}, {0, 1, 0}, false},         // spine
-        {2, 1, {0, 1.6f, 0}, {0, 1, 0}, false},         // neck
-        {3, 1, {-0.23f, 1.45f, 0}, {-1, 0, 0}, false},  // shoulders
-        {5, 1, {0.23f, 1.45f, 0}, {1, 0, 0}, false},   {4, 3, {-0.53f, 1.45f, 0}, {0, 1, 0}, true},  // elbows
-        {6, 5, {0.53f, 1.45f, 0}, {0, 1, 0}, true},    {7, 0, {-0.1f, 0.9f, 0}, {0, -1, 0}, false},  // hips
-        {9, 0, {0.1f, 0.9f, 0}, {0, -1, 0}, false},    {8, 7, {-0.1f, 0.5f, 0}, {1, 0, 0}, true},    // knees
-        {10, 9, {0.1f, 0.5f, 0}, {1, 0, 0}, true},
-    };
+    const std::vector<HumanoidLink>& links = HumanoidLinks();
     std::vector<engine::Joint*> joints;
     std::vector<Vec3> anchorsInParent;
-    for (const Link& link : links) {
+    for (const HumanoidLink& link : links) {
         engine::RigidBody& child = *bodies[link.child];
         engine::RigidBody& parent = *bodies[link.parent];
-        Vec3 anchor = link.worldAnchor + Vec3{0, lift, 0};
+        Vec3 anchor = link.anchor + Vec3{0, lift, 0};
         engine::Joint* joint;
         if (link.hinge) {
             auto& hinge = child.Owner().Add<engine::HingeJoint>();

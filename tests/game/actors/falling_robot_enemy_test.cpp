@@ -10,29 +10,16 @@
 #include "game/actors/ground.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
-#include "tests/game/actors/actor_fixture.h"
+#include "tests/game/actors/drop_in_fixture.h"
 
 namespace sniper::testing {
 namespace {
 
 using Actor::FallingRobotEnemy;
 
-class FallingRobotTest : public ActorFixture {
+class FallingRobotTest : public DropInFixture {
 protected:
     static constexpr float kMass = 2;
-    static constexpr float kJumpForce = 120;
-    static constexpr float kDelay = 1;
-    static constexpr engine::Vec3 kCarrier{0, 5, 0};
-
-    FallingRobotTest() {
-        level = &Object("Level").Add<Level>();
-        Level::SetInstance(level);
-        Object("LevelManager").Add<LevelManager>().currentLevel = level;
-        ground = &Object("Ground", {0, -0.5f, 0}).Add<engine::BoxCollider>();
-        ground->SetSize({100, 1, 100});
-        ground->Owner().Add<Actor::Ground>();
-        carrier = &Object("Carrier", kCarrier).GetTransform();
-    }
 
     /// A robot riding the carrier, facing +X, with a kinematic body under gravity.
     FallingRobotEnemy& Robot(std::vector<Actor::WayPoint*> path) {
@@ -50,21 +37,14 @@ protected:
         triggers.Attach(*animator, {"Land", "Die"});
         robot._animator = animator;
         object.SetActive(true);
-        robot._movement->OnWayPointReached.Add(
-            this, [this](Actor::WayPoint& point) { reached.push_back(point.Owner().Name()); });
-        robot.ThreatStarted.Add(this, [this](const std::string& warning) { warnings.push_back(warning); });
+        Follow(robot);
         tw.Frames(1);
         return robot;
     }
 
-    Level* level = nullptr;
-    engine::BoxCollider* ground = nullptr;
-    engine::Transform* carrier = nullptr;
     engine::RigidBody* body = nullptr;
     engine::Animator* animator = nullptr;
     TriggerLog triggers;
-    std::vector<std::string> reached;
-    std::vector<std::string> warnings;
 };
 
 TEST_F(FallingRobotTest, AfterItsDelayItPushesOffForwardLandsOnTheGroundAndWalksItsPathForever) {

@@ -18,6 +18,7 @@
 #include "engine/physics/joint_kinds.h"
 #include "tests/game/actors/actor_fixture.h"
 #include "tests/game/actors/ragdoll_fixture.h"
+#include "tests/support/humanoid.h"
 
 namespace sniper::testing {
 namespace {
@@ -161,54 +162,11 @@ TEST_F(RagdollTest, FewerCollidersThanBodiesPairsWhatThereIsAndSaysSo) {
 // kinematic, their colliders off) until the ragdoll takes over with a shove.
 class HumanoidRagdollTest : public ActorFixture {
 protected:
-    struct Part {
-        const char* name;
-        Vec3 position;
-        Vec3 size;
-        float mass;
-    };
-    struct Link {
-        int child;
-        int parent;
-        Vec3 anchor;
-        Vec3 axis;
-        bool hinge;
-    };
     static constexpr float kSwing = 40;
     static constexpr float kTwist = 20;
     static constexpr float kBend = 130;
     /// Degrees a joint may lie past its limit at rest.
     static constexpr float kTolerance = 8;
-
-    static std::vector<Part> Parts() {
-        return {
-            {"pelvis", {0, 1.0f, 0}, {0.35f, 0.2f, 0.2f}, 10},
-            {"torso", {0, 1.35f, 0}, {0.4f, 0.5f, 0.22f}, 20},
-            {"head", {0, 1.8f, 0}, {0.22f, 0.25f, 0.22f}, 5},
-            {"upperArmL", {-0.38f, 1.45f, 0}, {0.3f, 0.1f, 0.1f}, 2},
-            {"forearmL", {-0.68f, 1.45f, 0}, {0.28f, 0.08f, 0.08f}, 1.5f},
-            {"upperArmR", {0.38f, 1.45f, 0}, {0.3f, 0.1f, 0.1f}, 2},
-            {"forearmR", {0.68f, 1.45f, 0}, {0.28f, 0.08f, 0.08f}, 1.5f},
-            {"thighL", {-0.1f, 0.7f, 0}, {0.14f, 0.4f, 0.14f}, 7},
-            {"shinL", {-0.1f, 0.3f, 0}, {0.11f, 0.4f, 0.11f}, 4},
-            {"thighR", {0.1f, 0.7f, 0}, {0.14f, 0.4f, 0.14f}, 7},
-            {"shinR", {0.1f, 0.3f, 0}, {0.11f, 0.4f, 0.11f}, 4},
-        };
-    }
-    static std::vector<Link> Links() {
-        return {
-            {1, 0, {0, 1.1f, 0}, {0, 1, 0}, false},         // spine
-            {2, 1, {0, 1.6f, 0}, {0, 1, 0}, false},         // neck
-            {3, 1, {-0.23f, 1.45f, 0}, {-1, 0, 0}, false},  // left shoulder
-            {5, 1, {0.23f, 1.45f, 0}, {1, 0, 0}, false},    // right shoulder
-            {4, 3, {-0.53f, 1.45f, 0}, {0, 1, 0}, true},    // left elbow
-            {6, 5, {0.53f, 1.45f, 0}, {0, 1, 0}, true},     // right elbow
-            {7, 0, {-0.1f, 0.9f, 0}, {0, -1, 0}, false},    // left hip
-            {9, 0, {0.1f, 0.9f, 0}, {0, -1, 0}, false},     // right hip
-            {8, 7, {-0.1f, 0.5f, 0}, {1, 0, 0}, true},      // left knee
-            {10, 9, {0.1f, 0.5f, 0}, {1, 0, 0}, true},      // right knee
-        };
-    }
 
     /// The child's turn relative to its parent since the pose the joint was made in, in degrees.
     static float TurnSinceRest(const engine::Quat& rest, const engine::RigidBody& child,
@@ -231,7 +189,7 @@ TEST_F(HumanoidRagdollTest, ActivatedItCollapsesOntoTheGroundAndComesToRestWithi
     baseBody.SetKinematic(true);
     person.Add<engine::Animator>();
     std::vector<engine::RigidBody*> bodies;
-    for (const Part& p : Parts()) {
+    for (const HumanoidPart& p : HumanoidParts()) {
         engine::RigidBody& body = AddBodyPart(person, p.name, p.position, true, p.size);
         body.SetMass(p.mass);
         body.SetUseGravity(true);
@@ -242,13 +200,13 @@ TEST_F(HumanoidRagdollTest, ActivatedItCollapsesOntoTheGroundAndComesToRestWithi
     struct Joined {
         engine::RigidBody* child;
         engine::RigidBody* parent;
-        Link link;
+        HumanoidLink link;
         Vec3 axisInChild;
         Vec3 axisInParent;
         engine::Quat rest;
     };
     std::vector<Joined> joined;
-    for (const Link& link : Links()) {
+    for (const HumanoidLink& link : HumanoidLinks()) {
         engine::RigidBody& child = *bodies[link.child];
         engine::RigidBody& parent = *bodies[link.parent];
         engine::Joint* joint;
@@ -295,7 +253,7 @@ TEST_F(HumanoidRagdollTest, ActivatedItCollapsesOntoTheGroundAndComesToRestWithi
         }
     }
 
-    const std::vector<Part> parts = Parts();
+    const std::vector<HumanoidPart>& parts = HumanoidParts();
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(parts[i].name);
         const engine::RigidBody& body = *bodies[i];

@@ -13,7 +13,7 @@
 #include "game/actors/ragdoll_controller.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
-#include "tests/game/actors/actor_fixture.h"
+#include "tests/game/actors/drop_in_fixture.h"
 #include "tests/game/actors/ragdoll_fixture.h"
 
 namespace sniper::testing {
@@ -21,22 +21,8 @@ namespace {
 
 using Actor::Terrorist;
 
-class TerroristTest : public ActorFixture {
+class TerroristTest : public DropInFixture {
 protected:
-    static constexpr float kJumpForce = 120;
-    static constexpr float kDelay = 1;
-    static constexpr engine::Vec3 kCarrier{0, 5, 0};
-
-    TerroristTest() {
-        level = &Object("Level").Add<Level>();
-        Level::SetInstance(level);
-        Object("LevelManager").Add<LevelManager>().currentLevel = level;
-        ground = &Object("Ground", {0, -0.5f, 0}).Add<engine::BoxCollider>();
-        ground->SetSize({100, 1, 100});
-        ground->Owner().Add<Actor::Ground>();
-        carrier = &Object("Carrier", kCarrier).GetTransform();
-    }
-
     /// A terrorist on the carrier facing +X: a kinematic body that does not turn, a ragdoll of a
     /// spine and a head (loose until the jump), the animated model, a parachute and a backpack,
     /// dynamite and a death effect.
@@ -77,10 +63,7 @@ protected:
         deathEffect->main.playOnAwake = false;
         terrorist._VFXDeath = deathEffect;
         object.SetActive(true);
-        terrorist._movement->OnWayPointReached.Add(
-            this, [this](Actor::WayPoint& point) { reached.push_back(point.Owner().Name()); });
-        terrorist.ThreatStarted.Add(this,
-                                    [this](const std::string& warning) { warnings.push_back(warning); });
+        Follow(terrorist);
         terrorist.Died.Add(this, [this](Actor::Actor&) { ++deaths; });
         tw.Frames(1);
         return terrorist;
@@ -96,9 +79,6 @@ protected:
     }
     bool Runs() { return animator->GetBool(Terrorist::RunBool); }
 
-    Level* level = nullptr;
-    engine::BoxCollider* ground = nullptr;
-    engine::Transform* carrier = nullptr;
     engine::RigidBody* body = nullptr;
     engine::RigidBody* spine = nullptr;
     engine::RigidBody* head = nullptr;
@@ -107,8 +87,6 @@ protected:
     engine::Transform* parachute = nullptr;
     engine::ParticleSystem* deathEffect = nullptr;
     TriggerLog triggers;
-    std::vector<std::string> reached;
-    std::vector<std::string> warnings;
     int deaths = 0;
 };
 
