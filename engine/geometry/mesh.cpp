@@ -183,6 +183,16 @@ std::shared_ptr<Mesh> Mesh::Quad() {
     return builder.Finish();
 }
 
+void Mesh::ClearGeometry() {
+    vertices.clear();
+    normals.clear();
+    uvs.clear();
+    colors.clear();
+    indices.clear();
+    boneWeights.clear();
+    bindPoses.clear();
+}
+
 std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -34,6 +34,8 @@ public:
     /// Skinning: per bone, mesh space to the bone's own space at bind time.
     std::vector<Mat4> bindPoses;
 
+    /// Empties every list (the bounds and version stay until the caller recalculates or marks).
+    void ClearGeometry();
     Bounds GetBounds() const { return bounds_; }
     void RecalculateBounds();
     /// Flat normals per vertex from the triangles (low-poly look: split vertices first).

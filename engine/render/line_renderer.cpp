@@ -27,13 +27,7 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
 }
 
 void LineRenderer::BakeMesh(Mesh& out, Vec3 viewerPosition) const {
-    out.vertices.clear();
-    out.normals.clear();
-    out.uvs.clear();
-    out.colors.clear();
-    out.indices.clear();
-    out.boneWeights.clear();
-    out.bindPoses.clear();
+    out.ClearGeometry();
     std::vector<Vec3> points = WorldPositions();
     if (points.size() >= 2) {
         float total = 0.0f;

@@ -102,13 +102,7 @@ std::vector<Mat4> SkinnedMeshRenderer::ComputeBindPoses() const {
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     std::shared_ptr<Mesh> skinned = SkinnedMesh();
     if (!skinned) {
-        out.vertices.clear();
-        out.normals.clear();
-        out.uvs.clear();
-        out.colors.clear();
-        out.indices.clear();
-        out.boneWeights.clear();
-        out.bindPoses.clear();
+        out.ClearGeometry();
         out.RecalculateBounds();
         out.MarkChanged();
         return;

@@ -87,13 +87,7 @@ const GlWorldText::Entry& GlWorldText::Layout(const TextRenderer3D& text, float 
 }
 
 bool GlWorldText::Bake(const TextRenderer3D& text, float pixelsPerUnit, Mesh& out) {
-    out.vertices.clear();
-    out.normals.clear();
-    out.uvs.clear();
-    out.colors.clear();
-    out.indices.clear();
-    out.boneWeights.clear();
-    out.bindPoses.clear();
+    out.ClearGeometry();
     if (text.text.empty() || text.fontSize <= 0) return false;
     // Steps of 1/8 octave keep a moving text from being laid out at every size it passes.
     const float pixelsPerEm =
