@@ -42,7 +42,7 @@ TEST_F(LevelManagerTest, PastTheEndARandomTemplateIsBuiltAndTheCounterKeepsCount
     Start();
     std::set<int32_t> seen;
     for (int i = 0; i < 40; ++i) {
-        Data().currentLevel = 7;
+        Data().currentLevel = 20;
         Levels().CreateCurrentLevel();
         ASSERT_NE(Level::Instance(), nullptr);
         const int32_t picked = Levels().GetLevelIdInList();
@@ -50,8 +50,8 @@ TEST_F(LevelManagerTest, PastTheEndARandomTemplateIsBuiltAndTheCounterKeepsCount
         EXPECT_GE(picked, 0);
         EXPECT_LT(picked, static_cast<int32_t>(Database().levelDatas.size()));
         seen.insert(picked);
-        EXPECT_EQ(Data().currentLevel, 7);
-        EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), 7);
+        EXPECT_EQ(Data().currentLevel, 20);
+        EXPECT_EQ(PlayerPrefs::GetInt("currentLevel", -1), 20);
     }
     EXPECT_GT(seen.size(), 1u) << "a restart past the end draws again";
 }
