@@ -1,5 +1,6 @@
 #include "game/actors/register_actors.h"
 
+#include "engine/animation/animation_events.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/enum_names.h"
 #include "game/actors/actor.h"
@@ -54,6 +55,9 @@ void RegisterActorComponents(engine::ComponentRegistry& registry) {
     registry.Add<Actor::Ground>("Actor.Ground");
     registry.Add<Actor::RagdollController>("Actor.RagdollController");
     registry.Add<Actor::Terrorist>("Actor.Terrorist");
+    // The landing clip leaves the parachute behind at the moment the feet touch.
+    engine::AnimationEvents::Register<Actor::Terrorist>("RemoveParachute",
+                                                        &Actor::Terrorist::RemoveParachute);
     registry.Add<Actor::Citizen>("Actor.Citizen");
     registry.Add<Rotator>("Rotator");
     registry.Add<Laser>("Laser");

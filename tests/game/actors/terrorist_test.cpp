@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_events.h"
 #include "engine/math/quaternion.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/contact.h"
@@ -13,6 +14,7 @@
 #include "game/actors/ragdoll_controller.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
+#include "game/setup/game_world.h"
 #include "tests/game/actors/drop_in_fixture.h"
 #include "tests/game/actors/ragdoll_fixture.h"
 
@@ -200,6 +202,15 @@ TEST_F(TerroristTest, RemovingTheParachuteLeavesItBehindWhereItIs) {
     EXPECT_EQ(triggers.Count(Terrorist::GotDynamiteState), 1);
     terrorist.GetTransform().SetPosition({3, 5, 0});
     EXPECT_LT(engine::Distance(parachute->Position(), at), 1e-4f) << "it no longer follows";
+}
+
+TEST_F(TerroristTest, TheLandingClipCanLeaveTheParachuteBehind) {
+    RegisterEverything();
+    Terrorist& terrorist = Make({});
+    engine::ClipEvent event;
+    event.function = "RemoveParachute";
+    EXPECT_EQ(engine::AnimationEvents::Dispatch(terrorist.Owner(), event), 1);
+    EXPECT_EQ(parachute->Parent(), &level->GetTransform());
 }
 
 TEST_F(TerroristTest, APathOfOneWayPointLeavesItStandingThere) {
