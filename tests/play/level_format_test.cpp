@@ -36,14 +36,26 @@ TEST(LevelFormatTest, EveryLevelFileFitsTheLineBudget) {
     EXPECT_GE(levels, 3) << "the shipped levels were not found in " << ContentDir();
 }
 
-// The bot's lines for the shipped levels (robots, helicopters, planes and a rocket, a mix), the same whatever
-// the seed (seconds are game time of the fixed-step run). A change here means the levels play differently: a
-// layout or tuning change must update them on purpose.
-const std::vector<std::string> kBotLines = {
-    "level=1 outcome=won shots=3 seconds=4.7", "level=2 outcome=won shots=4 seconds=5.5",
-    "level=3 outcome=won shots=5 seconds=6.4", "level=4 outcome=won shots=4 seconds=5.5",
-    "level=5 outcome=won shots=3 seconds=4.7", "level=6 outcome=won shots=6 seconds=7.3",
-};
+// The bot's lines for the shipped levels (robots, helicopters, planes and a rocket, a mix, tanks, units
+// dropped among citizens), played in a row (seconds are game time of the fixed-step run). Only the tank level
+// depends on the seed: the turrets are thrown off with a random spin, and where they land shapes the next
+// shot. A change here means the levels play differently: a layout or tuning change must update them on
+// purpose.
+std::vector<std::string> BotLines(int seed) {
+    const char* tanks = seed == 3 || seed == 4 ? "level=7 outcome=won shots=6 seconds=7.3"
+                                               : "level=7 outcome=won shots=6 seconds=7.2";
+    return {
+        "level=1 outcome=won shots=3 seconds=4.7",
+        "level=2 outcome=won shots=4 seconds=5.5",
+        "level=3 outcome=won shots=5 seconds=6.4",
+        "level=4 outcome=won shots=4 seconds=5.5",
+        "level=5 outcome=won shots=3 seconds=4.7",
+        "level=6 outcome=won shots=6 seconds=7.3",
+        tanks,
+        "level=8 outcome=won shots=6 seconds=25.2",
+        "level=9 outcome=won shots=7 seconds=25.2",
+    };
+}
 
 TEST(LevelFormatTest, TheBotPlaysTheShippedLevelsAsBefore) {
     for (int seed = 1; seed <= 5; ++seed) {
@@ -51,11 +63,11 @@ TEST(LevelFormatTest, TheBotPlaysTheShippedLevelsAsBefore) {
         TempDir data;
         const SniperRun run =
             RunSniper(SNIPER_BINARY,
-                      "--headless --autoplay --levels 6 --seed " + std::to_string(seed) + " --content-dir '" +
+                      "--headless --autoplay --levels 9 --seed " + std::to_string(seed) + " --content-dir '" +
                           ContentDir().string() + "' --data-dir '" + data.Path().string() + "'",
                       false);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(run.lines, kBotLines) << run.errors;
+        EXPECT_EQ(run.lines, BotLines(seed)) << run.errors;
     }
 }
 
