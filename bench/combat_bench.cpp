@@ -33,6 +33,7 @@
 #include "game/actors/actor_movement.h"
 #include "game/actors/laser.h"
 #include "game/actors/laser_robot_enemy.h"
+#include "game/actors/ragdoll_controller.h"
 #include "game/actors/way_point.h"
 #include "game/actors/weak_point.h"
 #include "game/combat/building.h"
@@ -158,7 +159,11 @@ BENCHMARK(BM_LevelFrame_Typical)->Iterations(600)->Unit(benchmark::kMillisecond)
 void BM_LevelFrame_Level(benchmark::State& state) {
     LevelFrame(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LevelFrame_Level)->ArgName("level")->DenseRange(1, 6)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame_Level)
+    ->ArgName("level")
+    ->DenseRange(1, 9)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 /// Idle, and Walk while the "Walk" bool is on; the robots' triggers exist but lead nowhere.
 std::shared_ptr<engine::AnimationController> RobotController() {
@@ -406,6 +411,52 @@ BENCHMARK(BM_LevelFrame_500Robots)
     ->Arg(1)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
+
+// ---- ragdolls ----
+
+// One frame while 20 people fall as ragdolls onto the ground: copies of the game's terrorist,
+// all activated in the same frame, timed over the first 2.5 s of the fall (contacts and joints at
+// their busiest) and, in /1, once they lie still.
+void BM_Ragdolls_20(benchmark::State& state) {
+    constexpr int kPeople = 20;
+    BenchDataDir data;
+    auto world = LevelWorld(data.Path());
+    engine::Scene& scene = world->GetScene();
+    scene.CreateObject("CoroutineActions").Add<sniper::CoroutineActions>();
+    engine::ContentErrors errors;
+    if (auto settings = engine::LoadTemplateFile("prefabs/physics_settings.json", errors))
+        engine::CreateCopy(*settings);
+    engine::SceneObject& ground = scene.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -1, 0});
+    ground.Add<engine::BoxCollider>().SetSize({400, 2, 400});
+    auto person = engine::LoadTemplateFile("prefabs/people/terrorist.json", errors);
+    if (!person) {
+        state.SkipWithError("the terrorist prefab does not load");
+        return;
+    }
+    std::vector<engine::Ref<sniper::Actor::RagdollController>> ragdolls;
+    for (int i = 0; i < kPeople; ++i) {
+        const engine::Vec3 at((i % 5) * 4.0f, 0.2f, (i / 5) * 4.0f);
+        engine::SceneObject& copy = engine::CreateCopy(*person, nullptr, at, engine::kIdentity);
+        ragdolls.emplace_back(copy.GetInChildren<sniper::Actor::RagdollController>());
+    }
+    world->RunFrames(2);
+    for (auto& ragdoll : ragdolls) {
+        if (!ragdoll) {
+            state.SkipWithError("the terrorist has no ragdoll");
+            return;
+        }
+        ragdoll->ActivateRagdoll();
+    }
+    if (state.range(0) == 1) world->RunFrames(600);
+    for (auto _ : state)
+        world->RunFrame(1.0 / 60.0);
+    int bodies = 0;
+    for (auto& ragdoll : ragdolls)
+        bodies += static_cast<int>(ragdoll->GetAllRb().size());
+    state.counters["bodies"] = bodies;
+}
+BENCHMARK(BM_Ragdolls_20)->ArgName("resting")->Arg(0)->Arg(1)->Iterations(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

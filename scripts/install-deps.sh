@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
     libfmt-dev libcli11-dev libstb-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev sqlite3
 )
 # Extra groups: --with-xvfb (a display for the window tests, and python3 for
 # scripts/kill_loop.sh), --with-fuzz (clang and its libFuzzer runtime, for scripts/fuzz.sh).

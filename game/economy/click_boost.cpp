@@ -50,11 +50,13 @@ void ClickBoost::Deactivate() {
 }
 
 bool ClickBoost::IsClicked() const {
+    // The cheap tests first: asking the UI what is under the pointer walks the whole canvas tree,
+    // and it only matters in the frame the pointer goes down.
+    if (!engine::Input::Get().PointerPressed()) return false;
     const MainData* data = MainData::Instance();
     if (!data || !data->IsPlaying()) return false;
     const engine::EventSystem* events = engine::EventSystem::Find();
     if (events && events->IsPointerOverUi()) return false;
-    if (!engine::Input::Get().PointerPressed()) return false;
     engine::Haptics::Get().LightImpact();
     return true;
 }

@@ -35,8 +35,8 @@ void ShowAds::ShowRewardAd(Callback _successCallback, std::string_view _placemen
 }
 
 bool ShowAds::IsRewardAdsReady() {
-    Debug::D("IsRewardAdsReady false");
-    return false;
+    Debug::D("IsRewardAdsReady {0}", fakeRewardAdReady_);
+    return fakeRewardAdReady_;
 }
 
 void ShowAds::ShowInterstitialAd() {

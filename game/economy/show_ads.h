@@ -28,15 +28,21 @@ public:
 
     /// Keeps the callbacks; `_failureCallback` may be empty.
     void ShowRewardAd(Callback _successCallback, std::string_view _placementName, Callback _failureCallback);
+    /// False until a provider reports a loaded rewarded ad (or a test stands in for one).
     bool IsRewardAdsReady();
     void ShowInterstitialAd();
     bool InterstitialAdsIsReady();
+
+    /// Test hook: stands in for a provider that has a rewarded ad loaded.
+    void FakeRewardAdReady(bool isReady) { fakeRewardAdReady_ = isReady; }
 
     void OnCreate() override;
 
 private:
     static ShowAds* Init();
     void Initialize();
+
+    bool fakeRewardAdReady_ = false;
 };
 
 }  // namespace sniper

@@ -109,15 +109,26 @@ protected:
     }
 };
 
-const std::vector<std::string> kStartScreen = {"LevelsProgress", "TapToPlayText",    "TapToPlayHint",
-                                               "DamageUpgrade",  "MoneyArea",        "HealthArea",
-                                               "SettingsButton", "SettingsAnimation"};
+const std::vector<std::string> kStartScreen = {"LevelsProgress", "TapToPlayText",  "TapToPlayHint",
+                                               "DamageUpgrade",  "UpgradesButton", "MoneyArea",
+                                               "HealthArea",     "SettingsButton", "SettingsAnimation"};
 const std::vector<std::string> kInPlay = {"MoneyArea",         "HealthArea",          "SettingsButton",
                                           "SettingsAnimation", "LevelGoalBackground", "ThreatWarning",
                                           "ScopeButton",       "ShootButton",         "TextHit"};
 
 TEST_P(ScreenLayoutTest, EveryMomentOfALevelFitsTheScreen) {
-    ExpectLaidOut("first start screen", kStartScreen, {"LevelsProgress", "TapToPlayText", "DamageUpgrade"});
+    ExpectLaidOut("first start screen", kStartScreen,
+                  {"LevelsProgress", "TapToPlayText", "DamageUpgrade", "UpgradesButton"});
+
+    ASSERT_TRUE(World().Click("UpgradesButton"));
+    World().Frames(30);
+    ExpectLaidOut("upgrades panel", {"UpgradesCard"}, {"UpgradesCard"});
+    const std::vector<std::string> card = {"UpgradesTitleText",     "UpgradesMoney",
+                                           "AmountUpgradeButton",   "MoveUpgradeButton",
+                                           "EarningsUpgradeButton", "UpgradesCloseButton"};
+    ExpectLaidOut("upgrades card", card, card);
+    ASSERT_TRUE(World().Click("UpgradesCloseButton"));
+    World().Frames(30);
 
     ASSERT_TRUE(World().Click("TapToPlayButton"));
     ExpectLaidOut("in play", kInPlay, {"MoneyArea", "HealthArea", "LevelGoalBackground", "ScopeButton"});
@@ -158,7 +169,8 @@ TEST_P(ScreenLayoutTest, EveryMomentOfALevelFitsTheScreen) {
                   {"LevelRewardTitleText", "LevelRewardTitleText_2", "RewardLevelImage", "MoneyImage",
                    "LevelRewardX3Button", "LevelRewardButton"},
                   {"LevelRewardTitleText", "LevelRewardX3Button"});
-    ASSERT_TRUE(World().Click("LevelRewardX3Button"));
+    // No ad is ever ready here, so the plain reward leads on.
+    ASSERT_TRUE(World().Click("LevelRewardButton"));
     ASSERT_TRUE(RunUntil([&] { return IsVisible(Ui().tapToStartPanel); }, 3));
     World().Frames(30);
     ExpectLaidOut("start screen after a win", kStartScreen,

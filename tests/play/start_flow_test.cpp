@@ -125,6 +125,7 @@ struct TakeRewardCase {
     const char* button;
     double moneyAfter;  // the multiplied reward waits for an ad that never answers
     int adRequests;
+    bool adReady;  // the x3 button takes taps only while an ad is ready
 };
 
 class TakeRewardTest : public StartFlowTest, public ::testing::WithParamInterface<TakeRewardCase> {};
@@ -132,6 +133,7 @@ class TakeRewardTest : public StartFlowTest, public ::testing::WithParamInterfac
 TEST_P(TakeRewardTest, BuildsTheNextLevelBehindAFreshTapToStartScreen) {
     const TakeRewardCase& c = GetParam();
     Start();
+    ShowAds::Instance()->FakeRewardAdReady(c.adReady);
     WinFirstLevel();
     World().Seconds(3.2);
     Level* finished = Level::Instance();
@@ -156,11 +158,12 @@ TEST_P(TakeRewardTest, BuildsTheNextLevelBehindAFreshTapToStartScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TakeRewardTest,
-                         ::testing::Values(TakeRewardCase{"LevelRewardButton", 250, 0},
-                                           TakeRewardCase{"LevelRewardX3Button", 200, 1}));
+                         ::testing::Values(TakeRewardCase{"LevelRewardButton", 250, 0, false},
+                                           TakeRewardCase{"LevelRewardX3Button", 200, 1, true}));
 
 TEST_F(StartFlowTest, MultipliedRewardIsTakenBeforeThePlainButtonAppears) {
     Start();
+    ShowAds::Instance()->FakeRewardAdReady(true);
     WinFirstLevel();
     ASSERT_TRUE(World().Click("LevelRewardX3Button"));
     EXPECT_EQ(LevelName(), "Level_02(Clone)");

@@ -21,7 +21,7 @@ constexpr int kTooExpensive = 1;
 constexpr int kMaxed = 2;
 
 // The start scene's upgrades panel with the looks that content gives its three buttons (text 0
-// the price, text 1 the level), and an upgrade system beside the managers.
+// the price, text 1 the level), and the scene's upgrade system beside the managers.
 class UpgradeSystemTest : public StartSceneTest {
 protected:
     struct Upgrade {
@@ -39,35 +39,21 @@ protected:
         Start();
         auto& panel = Ui().upgradesPanel;
         Bind(upgrades[0], *panel.amountUpgradeButton, *panel.amountUpgradeCostText,
-             *panel.amountUpgradeLevelText, *panel.amountUpgradeNameText, *panel.amountUpgradePricePanel);
-        Bind(upgrades[1], *panel.moveUpgradeButton, *panel.moveUpgradeCostText, *panel.moveUpgradeLevelText,
-             *panel.moveUpgradeNameText, *panel.moveUpgradePricePanel);
+             *panel.amountUpgradeLevelText);
+        Bind(upgrades[1], *panel.moveUpgradeButton, *panel.moveUpgradeCostText, *panel.moveUpgradeLevelText);
         Bind(upgrades[2], *panel.earningsUpgradeButton, *panel.earningsUpgradeCostText,
-             *panel.earningsUpgradeLevelText, *panel.earningsUpgradeNameText,
-             *panel.earningsUpgradePricePanel);
-        system = &World().Scene().CreateObject("UpgradeSystem").Add<UpgradeSystem>();
+             *panel.earningsUpgradeLevelText);
+        system = UpgradeSystem::Instance();
+        ASSERT_NE(system, nullptr) << "the start scene has no upgrade system";
     }
 
-    static void Bind(Upgrade& upgrade, engine::Button& button, engine::Text& cost, engine::Text& level,
-                     engine::Text& name, engine::Image& pricePanel) {
+    static void Bind(Upgrade& upgrade, engine::Button& button, engine::Text& cost, engine::Text& level) {
         upgrade.button = &button;
         upgrade.cost = &cost;
         upgrade.levelText = &level;
-        engine::SceneObject& object = button.Owner();
-        object.SetActive(false);
-        upgrade.outlook = &object.Add<ButtonOutlook>();
-        for (int look = 0; look < 3; ++look) {
-            ButtonOutlook::Outlook outlook;
-            outlook.isInteractable = look == kAffordable;
-            outlook.texts = {&cost, &level};
-            outlook.gosToActivate = {&name.Owner(), &level.Owner()};
-            if (look != kMaxed) {
-                outlook.gosToActivate.emplace_back(&pricePanel.Owner());
-                outlook.gosToActivate.emplace_back(&cost.Owner());
-            }
-            upgrade.outlook->outlooks.push_back(outlook);
-        }
-        object.SetActive(true);
+        upgrade.outlook = button.Owner().Get<ButtonOutlook>();
+        ASSERT_NE(upgrade.outlook, nullptr) << button.Owner().Name() << " has no looks";
+        ASSERT_EQ(upgrade.outlook->outlooks.size(), 3u);
     }
 
     void Prepare(double money, int32_t level, int32_t maxLevel) {

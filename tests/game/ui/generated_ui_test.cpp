@@ -88,7 +88,7 @@ TEST_F(GeneratedUITest, OpeningTheTapToStartPanelRefreshesTheProgressEveryTime) 
 
 TEST_F(GeneratedUITest, AMissingElementIsLoggedAndTheRestIsBound) {
     Start();
-    World().Scene().FindObject("LevelRewardX3Text")->SetName("SomethingElse");
+    World().Scene().FindObject("LevelRewardX3Text", true)->SetName("SomethingElse");
     CollectorScript::Instance()->Reinitialize();
     World().Log().Clear();
 

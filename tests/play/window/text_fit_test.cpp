@@ -108,6 +108,9 @@ TEST_F(TextFitTest, EveryScreenFitsItsWordsAlsoWithLongValues) {
     SetText("LevelLoseReasonText", "The robot reached you");
     SetText("DamageUpgradeLevelText", "LVL 100");
     SetText("DamageUpgradeCostText", "20000");
+    SetText("UpgradesMoneyText", "999.9K");
+    SetText("AmountUpgradeCostText", "5.80K");
+    SetText("AmountUpgradeLevelText", "LEVEL 19");
     SetText("LevelGoal",
             "<b> Level " + lastLevel + "</b>\nDestroy The Laser Robot Before It Burns The Towers");
     for (const auto* screen : {canvas, hud}) {
