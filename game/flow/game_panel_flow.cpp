@@ -27,7 +27,14 @@ bool GamePanelFlow::IsVibration() {
 }
 
 void GamePanelFlow::SetVibration(bool isOn) {
-    if (MainData* data = MainData::Instance()) data->isVibration = isOn;
+    // Through the game manager's switch, which stores the setting: a choice made in the popup
+    // must survive a restart.
+    if (IsVibration() == isOn) return;
+    if (GameManager* game = GameManager::Instance()) {
+        game->OnClick_ChangeVibrationState();
+    } else if (MainData* data = MainData::Instance()) {
+        data->isVibration = isOn;
+    }
 }
 
 }  // namespace sniper

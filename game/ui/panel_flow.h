@@ -19,8 +19,7 @@ public:
     virtual void OnClick_Restart() {}
     /// The counter of the running game; null when the scene has none.
     virtual LevelCounter* Levels() { return nullptr; }
-    /// The game's vibration setting; off, and not changed, without a flow. Setting it does not
-    /// store it.
+    /// The game's vibration setting; off, and not changed, without a flow. Setting it stores it.
     virtual bool IsVibration() { return false; }
     virtual void SetVibration(bool isOn) { (void)isOn; }
 

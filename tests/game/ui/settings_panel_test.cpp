@@ -1,10 +1,11 @@
 // The status panel's settings control as the start scene wires it: a tap opens its small panel
 // with the switch for the current vibration setting, the switch turns the setting, and a second
-// tap on the control closes the panel.
+// tap on the control closes the panel. The setting is stored at once.
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_rect.h"
+#include "game/persistence/player_prefs.h"
 #include "tests/game/flow/start_scene_fixture.h"
 
 namespace sniper::testing {
@@ -37,8 +38,10 @@ TEST_F(SettingsPanelTest, OpensWithTheSwitchOfTheSettingAndTurnsIt) {
 
     ASSERT_TRUE(World().Click("VibrationOffButton"));
     ExpectSwitch(false);
+    EXPECT_EQ(PlayerPrefs::GetInt("isVibration", -1), 0) << "the setting is stored";
     ASSERT_TRUE(World().Click("VibrationOnButton"));
     ExpectSwitch(true);
+    EXPECT_EQ(PlayerPrefs::GetInt("isVibration", -1), 1);
 
     ASSERT_TRUE(World().Click("SettingsButton"));
     World().Frames(30);
