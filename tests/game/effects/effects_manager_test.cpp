@@ -187,9 +187,10 @@ TEST_F(EffectsManagerTest, ABurstMakesItsCoinCountFliesToTheCameraAndEnds) {
             const int coins = burst->ChildCount();
             EXPECT_TRUE(c.allowed.count(coins)) << coins << " coins";
             seen.insert(coins);
-            for (int frame = 0; frame < 600 && burst->IsAlive(); ++frame)
+            const engine::Ref<engine::SceneObject> alive(burst);
+            for (int frame = 0; frame < 600 && alive; ++frame)
                 tw.Frames(1);
-            EXPECT_FALSE(burst->IsAlive());
+            EXPECT_FALSE(alive) << "the burst ends";
             EXPECT_EQ(canvas.renderMode, engine::CanvasRenderMode::ScreenOverlay);
         }
         if (c.x != c.y) {
@@ -230,11 +231,11 @@ TEST_F(EffectsManagerTest, NoCopySurvivesALevelChange) {
 }
 
 TEST_F(EffectsManagerTest, ASecondManagerRemovesItsOwnObject) {
-    engine::SceneObject& second = Object("Second");
-    second.Add<EffectsManager>();
+    const engine::Ref<engine::SceneObject> second(&Object("Second"));
+    second->Add<EffectsManager>();
     tw.Frames(1);
     EXPECT_EQ(EffectsManager::Instance(), manager);
-    EXPECT_FALSE(second.IsAlive());
+    EXPECT_FALSE(second) << "the second one is gone";
 }
 
 }  // namespace

@@ -120,11 +120,11 @@ TEST_F(ParticleShowTest, OverlappingShowsShareTheStartedFlags) {
 
 TEST_F(ParticleShowTest, ASecondExplosionRemovesItsOwnObject) {
     auto& first = Object("First").Add<LevelCompleteExplosion>();
-    engine::SceneObject& second = Object("Second");
-    second.Add<LevelCompleteExplosion>();
+    const engine::Ref<engine::SceneObject> second(&Object("Second"));
+    second->Add<LevelCompleteExplosion>();
     tw.Frames(1);
     EXPECT_EQ(LevelCompleteExplosion::Instance(), &first);
-    EXPECT_FALSE(second.IsAlive());
+    EXPECT_FALSE(second) << "the second one is gone";
 }
 
 TEST_F(ParticleShowTest, SimplePlayRestartsSystemsThatPlayWhenActivated) {
