@@ -12,6 +12,7 @@
 #include "game/combat/player_input.h"
 #include "game/combat/rifle.h"
 #include "game/combat/threat_warning.h"
+#include "game/effects/effects_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_data.h"
 #include "game/foundation/coroutine_actions.h"
@@ -25,6 +26,16 @@ namespace {
 
 void SetFieldOfView(BaseCamera& rig, float degrees) {
     if (engine::Camera* camera = rig.Camera()) camera->fieldOfView = degrees;
+}
+
+engine::Vec3 ScreenCentre(const engine::Camera& camera) {
+    return camera.ViewportToWorld({0.5f, 0.5f, RifleLevel::kScreenCentreDepth});
+}
+
+bool InView(const engine::Camera& camera, engine::Vec3 point) {
+    const engine::Vec3 viewport = camera.WorldToViewport(point);
+    return viewport.z > camera.nearClip && viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 &&
+           viewport.y <= 1;
 }
 
 }  // namespace
@@ -59,6 +70,7 @@ void RifleLevel::OnCreate() {
             }
             enemy->ThreatStarted.Add(*this,
                                      [this](const std::string& warning) { OnEvent_ThreatStarted(warning); });
+            enemy->Died.Add(*this, [this](Actor::Actor& dead) { OnEvent_EnemyDied(dead); });
         }
     }
 
@@ -94,7 +106,9 @@ void RifleLevel::OnDestroyed() {
         enemies->EnemyReceivedDamage.Remove(*this);
         enemies->NonKillableActorHit.Remove(*this);
         for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
-            if (enemy) enemy->ThreatStarted.Remove(*this);
+            if (!enemy) continue;
+            enemy->ThreatStarted.Remove(*this);
+            enemy->Died.Remove(*this);
         }
     }
     if (BuildingManager* buildings = _buildingManager.Get()) buildings->AllBuildingsDestroyed.Remove(*this);
@@ -176,6 +190,18 @@ void RifleLevel::OnEvent_NonKillableActorHit() {
     OfferNewShot();
 }
 
+void RifleLevel::OnEvent_EnemyDied(const Actor::Actor& enemy) {
+    const engine::Transform* pivot = enemy.CentrePivot();
+    _lastKillPoint = (pivot ? *pivot : enemy.GetTransform()).Position();
+}
+
+engine::Vec3 RifleLevel::EarningPoint() const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return _lastKillPoint.value_or(engine::Vec3{0.0f});
+    if (_lastKillPoint && InView(*camera, *_lastKillPoint)) return *_lastKillPoint;
+    return ScreenCentre(*camera);
+}
+
 void RifleLevel::EndLevel() {
     _levelEnded = true;
     if (GameplayUI* ui = _gameplayUI.Get()) ui->HideMainUI();
@@ -186,11 +212,22 @@ void RifleLevel::EndLevel() {
 
 void RifleLevel::Win() {
     EndLevel();
+    // The earned number waits for the next frame: the last death may reach this level only after
+    // the win it caused.
+    engine::Ref<RifleLevel> self(this);
+    CoroutineActions::ExecuteAction(0, [self] {
+        if (const RifleLevel* level = self.Get()) level->ShowEarnedNumber();
+    });
     CoroutineActions::ExecuteAction(_delayBeforeWin, [] {
         if (auto* player = Leveling::PlayerDataController::Instance()) player->AddMoney(kWinMoney);
         engine::PublisherSdk::Get().MissionCompleted();
         if (UIManager* ui = UIManager::Instance()) ui->ShowLevelRewardPanel(kNoThanksDelay);
     });
+}
+
+void RifleLevel::ShowEarnedNumber() const {
+    if (EffectsManager* effects = EffectsManager::Instance())
+        effects->CreateEarningEffect(EarningPoint(), kWinMoney);
 }
 
 void RifleLevel::Lose(const std::string& reason) {

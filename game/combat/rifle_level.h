@@ -4,16 +4,19 @@
 // each resolved one, and ends the level once: won when every enemy is dead, lost when an enemy
 // kills the player or every protected building falls.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/math/types.h"
 #include "game/flow/level.h"
 
 namespace sniper {
 
 namespace Actor {
+class Actor;
 class ActorManager;
-}
+}  // namespace Actor
 class BuildingManager;
 class CameraController;
 class GameManager;
@@ -35,6 +38,8 @@ public:
     static constexpr float kDefaultFieldOfView = 60;
     /// Money paid for a won level.
     static constexpr int kWinMoney = 50;
+    /// Metres in front of the main camera of the earned number's place when no kill is in view.
+    static constexpr float kScreenCentreDepth = 10;
     /// Seconds before the reward panel offers its decline option.
     static constexpr float kNoThanksDelay = 3;
 
@@ -67,6 +72,11 @@ public:
     bool IsLevelEnded() const { return _levelEnded; }
     /// Why the level was lost: empty while it was not, else the lose panel's line.
     const std::string& LossReason() const { return _lossReason; }
+    /// Where the last listed enemy to die was at its death; empty before the first death.
+    const std::optional<engine::Vec3>& LastKillPoint() const { return _lastKillPoint; }
+    /// The world point the win's earned number (shown a frame after the win) goes over: the last
+    /// kill when the main camera sees it, else the middle of the screen.
+    engine::Vec3 EarningPoint() const;
 
     /// Subscribes to the level's parts, sets the arrow help, puts the view at the rifle's base
     /// camera point (normal field of view, aiming off, scope overlay hidden) and reports the
@@ -87,13 +97,16 @@ private:
     void OnEvent_AllBuildingsDestroyed();
     void OnEvent_ThreatStarted(const std::string& warning);
     void OnEvent_NonKillableActorHit();
+    void OnEvent_EnemyDied(const Actor::Actor& enemy);
     void OfferNewShot();
     void EndLevel();
     void Win();
+    void ShowEarnedNumber() const;
     void Lose(const std::string& reason);
 
     bool _levelEnded = false;
     std::string _lossReason;
+    std::optional<engine::Vec3> _lastKillPoint;
     engine::Ref<GameManager> _gameManager;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/loop/world.h"
 #include "engine/services/haptics.h"
 #include "engine/services/publisher_sdk.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/effects/effect_copies.h"
 #include "game/effects/effects_manager.h"
 #include "game/effects/level_complete_explosion.h"
@@ -30,6 +32,10 @@ constexpr float kLoseDelay = 2.0f;
 constexpr float kRewardPanelDelay = 1.0f;
 constexpr float kNoThanksDelay = 3.0f;
 constexpr std::string_view kVibrationKey = "isVibration";
+/// The plus-money text by the money counter: seconds it stays, and its rise in counter heights a
+/// second.
+constexpr float kPlusMoneySeconds = 1.2f;
+constexpr float kPlusMoneyRise = 0.4f;
 
 void Haptic() {
     engine::Haptics::Get().MediumImpact();
@@ -62,6 +68,20 @@ void StatusPanel(bool isEnabled, bool isShowSettings, bool isShowMoney, bool isS
 
 void EnableMenuCamera() {
     if (CameraMover* camera = CameraMover::Instance()) camera->Enable();
+}
+
+/// The coin burst to the camera and the plus-money text just under the money counter.
+void ShowRewardPaid(double paid) {
+    EffectsManager* effects = EffectsManager::Instance();
+    if (!effects) return;
+    effects->SpawnMoneyEffect3D(paid);
+    UIManager* ui = UIManager::Instance();
+    const engine::Text* counter = ui ? ui->playerStatusPanel.moneyText.Get() : nullptr;
+    const engine::UiRect* rect = counter ? counter->Owner().Get<engine::UiRect>() : nullptr;
+    if (!rect) return;
+    const engine::Rect screen = rect->ScreenRect();
+    const engine::Vec3 below{screen.Center().x, screen.y - screen.height * 0.5f, 0};
+    effects->SpawnOldMoneyEffect(below, paid, kPlusMoneySeconds, screen.height * kPlusMoneyRise);
 }
 
 }  // namespace
@@ -141,7 +161,11 @@ void GameManager::StartGame() {
 
 void GameManager::OnClick_LevelTakeReward(bool isX2) {
     Debug::D("OnClick_LevelTakeRewardX2");
-    if (MainData* data = MainData::Instance()) data->TryAddLevelReward(isX2);
+    MainData* data = MainData::Instance();
+    const double moneyBefore = data ? data->money : 0;
+    if (data) data->TryAddLevelReward(isX2);
+    // Nothing is paid yet while a multiplied reward waits for its advertisement.
+    const double paid = data ? data->money - moneyBefore : 0;
     Haptic();
     if (UIManager* ui = UIManager::Instance()) ui->HideLevelRewardPanel(true);
     OnEvent_StartNextLevel();
@@ -149,6 +173,8 @@ void GameManager::OnClick_LevelTakeReward(bool isX2) {
     // The counter was advanced when the reward panel opened, so this builds the next level.
     if (NoCurrentLevel()) CreateCurrentLevel();
     if (LevelCompleteExplosion* explosion = LevelCompleteExplosion::Instance()) explosion->PlayEffect();
+    // After the level change, which takes every effect of the finished level with it.
+    if (paid > 0) ShowRewardPaid(paid);
 }
 
 void GameManager::OnEvent_StartNextLevel() {

@@ -6,7 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
+#include "engine/render/camera.h"
 #include "engine/services/publisher_sdk.h"
 #include "game/combat/building.h"
 #include "game/combat/building_manager.h"
@@ -246,6 +248,28 @@ TEST_F(RifleLevelTest, WinIsPaidEvenWhenTheLevelIsGoneByThen) {
     world.Seconds(delay + 0.1f);
     EXPECT_EQ(playerData->Money(), money + RifleLevel::kWinMoney);
     EXPECT_EQ(Events("mission_completed"), 1);
+}
+
+// The win's earned number goes over the last enemy killed while the main camera sees that
+// place, and over the middle of the screen before any kill or when the place is out of view.
+TEST_F(RifleLevelTest, EarnedNumberGoesOverTheLastKillWhileItIsInView) {
+    TapToStart();
+    const engine::Camera& camera = *engine::Camera::Main();
+    const auto centre = [&camera] {
+        return camera.ViewportToWorld({0.5f, 0.5f, RifleLevel::kScreenCentreDepth});
+    };
+    EXPECT_FALSE(rifleLevel->LastKillPoint());
+    EXPECT_EQ(rifleLevel->EarningPoint(), centre()) << "before any kill";
+
+    Kill(*secondCore);
+    Kill(*core);
+    ASSERT_TRUE(rifleLevel->LastKillPoint());
+    EXPECT_EQ(*rifleLevel->LastKillPoint(), enemy->CentrePivot()->Position()) << "the last one killed";
+    EXPECT_EQ(rifleLevel->EarningPoint(), *rifleLevel->LastKillPoint());
+
+    engine::Transform& view = rigCamera->GetTransform();
+    view.SetRotation(engine::LookRotation(-view.Forward(), engine::axis::Up));
+    EXPECT_EQ(rifleLevel->EarningPoint(), centre()) << "the kill is behind the camera";
 }
 
 TEST_F(RifleLevelTest, LastProtectedBuildingLosesTheLevel) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "game/effects/earning_item.h"
 #include "game/effects/effect_copies.h"
 #include "game/effects/effects_manager.h"
 #include "game/effects/level_complete_explosion.h"
@@ -14,26 +13,16 @@ namespace {
 
 class EffectsFlowTest : public StartSceneTest {
 protected:
+    // The start scene's own effects: its number template and its show.
     void SetUp() override {
         Start();
-        engine::SceneObject& effects = World().Scene().CreateObject("Effects");
-        effects.SetActive(false);
-        auto& manager = effects.Add<EffectsManager>();
-        auto root = engine::SceneObject::Create("Earning");
-        root->Add<EarningItem>();
-        manager.earningTemplate =
-            engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(std::move(root)));
-        manager.earningPanel = &World().Scene().CreateObject("EarningPanel").GetTransform();
-        explosion = &effects.Add<LevelCompleteExplosion>();
-        engine::SceneObject& system = World().Scene().CreateObject("Fireworks", &effects);
-        auto& ps = system.Add<engine::ParticleSystem>();
-        ps.main.playOnAwake = false;
-        explosion->m_data.push_back({&ps, 0, false});
-        effects.SetActive(true);
+        explosion = LevelCompleteExplosion::Instance();
+        ASSERT_NE(explosion, nullptr);
+        ASSERT_FALSE(explosion->m_data.empty());
     }
 
     GameManager& Game() { return *GameManager::Instance(); }
-    int Earnings() { return CountRootsNamed("Earning(Clone)"); }
+    int Earnings() { return CountRootsNamed("EarningNumber(Clone)"); }
     int CountRootsNamed(std::string_view name) {
         int count = 0;
         World().Scene().ForEachObject([&](engine::SceneObject& object) {
@@ -56,11 +45,12 @@ TEST_F(EffectsFlowTest, NoEffectSurvivesALevelChange) {
     struct Case {
         const char* name;
         std::function<void()> change;
+        int effectsAfter;  // the paid reward's coin burst and plus-money text come after the change
     };
     const Case cases[] = {
-        {"reward taken", [&] { Game().OnClick_LevelTakeReward(false); }},
-        {"lost", [&] { Game().OnEvent_GameLose(); }},
-        {"restart", [&] { Game().RestartCurrentLevel(); }},
+        {"reward taken", [&] { Game().OnClick_LevelTakeReward(false); }, 2},
+        {"lost", [&] { Game().OnEvent_GameLose(); }, 0},
+        {"restart", [&] { Game().RestartCurrentLevel(); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +59,7 @@ TEST_F(EffectsFlowTest, NoEffectSurvivesALevelChange) {
         c.change();
         World().Frames(1);
         EXPECT_EQ(Earnings(), 0);
-        EXPECT_EQ(EffectCopies::LiveCount(), 0);
+        EXPECT_EQ(EffectCopies::LiveCount(), c.effectsAfter);
     }
 }
 
