@@ -49,8 +49,9 @@ shot aircraft_rocket.png 540x960 300 --autoplay --level 5
 shot aircraft_transport.png 960x540 60 --level 6
 
 # Ground units: tanks shelling the towers, paratroopers and a robot dropped from the cargo plane,
-# and the citizens fleeing with their bubbles while the bot picks off the units among them.
+# the citizens fleeing with their bubbles while the bot picks off the units among them, and the
+# shot terrorists lying on the street as ragdolls.
 shot ground_tanks.png 540x960 160 --autoplay --level 7
 shot ground_parachutes.png 540x960 1200 --autoplay --level 8
-shot ground_drop.png 540x960 1390 --autoplay --level 8
-shot ground_citizens.png 540x960 1450 --autoplay --level 8
+shot ground_drop.png 540x960 1470 --autoplay --level 8
+shot ground_ragdoll.png 540x960 1522 --autoplay --level 8
