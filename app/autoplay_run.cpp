@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay/human_skill.h"
 #include "app/game_start.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -16,7 +17,8 @@ int RunAutoplay(const Options& options) {
     auto& input = engine::Input::Get().AddSource<engine::ScriptedInput>();
     if (!LoadStartScene(options, *world)) return 1;
     if (options.debugDraw) AddDebugLinesView(*world);
-    autoplay::AutoplayBot bot(input);
+    const autoplay::Skill skill = autoplay::SkillNamed(options.skill).value_or(autoplay::Skill::Perfect);
+    autoplay::AutoplayBot bot(input, {}, autoplay::MakeHand(skill, options.seed));
     int ran = 0;
     const auto step = [&] {
         if (options.frames > 0 && ran >= options.frames) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
+#include "app/replay_recorder.h"
 #include "engine/data/scene_file.h"
 #include "engine/storage/preferences.h"
 #include "game/flow/level_limits.h"
@@ -36,8 +37,19 @@ bool LoadStartScene(const Options& options, engine::World& world) {
     // Opened before anything plays, so a damaged, read-only or busy data folder is told at start.
     engine::PrefsStore& preferences = engine::Preferences();
     if (options.level > 0) preferences.SetInt("currentLevel", std::min(options.level, kMaxLevelNumber) - 1);
+    // The recording starts from the stored progress the scene is about to read.
+    ReplayRecorder* recorder = nullptr;
+    if (!options.record.empty()) {
+        std::string problem;
+        recorder = ReplayRecorder::Start(world, options.record, options.scene, options.replayCheck, problem);
+        if (!recorder) {
+            std::fprintf(stderr, "sniper: cannot record: %s\n", problem.c_str());
+            return false;
+        }
+    }
     engine::ContentErrors errors;
     if (!engine::LoadSceneFile(options.scene, world.GetScene(), errors)) {
+        if (recorder) recorder->Abandon();
         std::fprintf(stderr, "sniper: cannot start scene %s\n", options.scene.c_str());
         return false;
     }

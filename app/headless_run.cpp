@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_start.h"
+#include "app/replay_run.h"
 #include "engine/log/log.h"
 #include "game/setup/game_world.h"
 
@@ -13,6 +14,7 @@ constexpr int kDefaultHeadlessFrames = 600;  // ten seconds at 60 frames per sec
 }
 
 int RunHeadless(const Options& options) {
+    if (!options.replay.empty()) return RunReplay(options);
     const engine::WorldOptions worldOptions = WorldOptionsFor(options, true);
     auto world = CreateGameWorld(worldOptions);
     ApplyScreenOptions(options, *world);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/autoplay_run.h"
+#include "app/balance_run.h"
 #include "app/content_check_command.h"
 #include "app/headless_run.h"
 #include "app/options.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     engine::Log::AddSink(terminal);
 
     if (options.checkContent) return RunContentCheck(options);
+    if (options.balance) return RunBalance(options);
     if (options.headless && options.autoplay) return RunAutoplay(options);
     if (!options.headless) return RunWindow(options);
     return RunHeadless(options);

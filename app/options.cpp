@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/human_skill.h"
 #include "game/flow/level_limits.h"
 
 namespace sniper::app {
@@ -52,6 +53,8 @@ bool ReadWholeList(const std::string& text, char separator, int low, int high, s
 
 constexpr int kMinWindowSide = 120;
 constexpr int kMaxWindowSide = 8192;
+/// Seeds a balance run may play each level with.
+constexpr int kMaxSeeds = 1000;
 
 }  // namespace
 
@@ -81,8 +84,10 @@ ParseResult ParseOptions(int argc, char** argv) {
     std::string seed;
     std::string level;
     std::string levels;
+    std::string seeds;
     std::string window;
     std::string safeArea;
+    std::string replayCheck;
     CLI::App cli{"Sniper: a level-based sniper game", "sniper"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame step, no GPU)");
     cli.add_option("--frames", frames, "Run this many frames, then quit")->type_name("N");
@@ -94,7 +99,18 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_flag("--check-content", options.checkContent, "Load every content file and list every error");
     cli.add_option("--level", level, "Start at this level (1-based)")->type_name("N");
     cli.add_flag("--autoplay", options.autoplay, "A bot plays: taps to start, aims at weak points, fires");
-    cli.add_option("--levels", levels, "With --autoplay: levels to play before quitting")->type_name("N");
+    cli.add_option("--levels", levels,
+                   "Levels the bot plays (--autoplay) or the first levels played (--balance)")
+        ->type_name("N");
+    cli.add_option("--skill", options.skill, "How well the bot plays: novice, average, expert or perfect")
+        ->type_name("SKILL");
+    cli.add_flag("--balance", options.balance,
+                 "Play every level with seeds 1..N (--seeds) and print each level's win rate");
+    cli.add_option("--seeds", seeds, "With --balance: seeds 1..N for each level (default 20)")
+        ->type_name("N");
+    cli.add_option("--plot", options.plot,
+                   "With --balance: write the win-rate chart here, the table beside it")
+        ->type_name("FILE.png");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame as a PNG file (the frames then take the fixed 1/60 s step)");
     cli.add_flag("--debug-draw", options.debugDraw,
@@ -105,6 +121,15 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--safe-area", safeArea,
                    "Pixels a notch or bars cover at the left, top, right and bottom edge, e.g. 0,90,0,60")
         ->type_name("L,T,R,B");
+    cli.add_option("--record", options.record,
+                   "Write the run's seed, content identity and input to this file, for --replay")
+        ->type_name("FILE");
+    cli.add_option("--replay-check", replayCheck, "With --record: also record the state of every N-th frame")
+        ->type_name("N");
+    cli.add_option("--replay", options.replay,
+                   "Play a recorded run back (in a window, or with --headless) and check that it ends in "
+                   "the recorded state")
+        ->type_name("FILE");
 
     ParseResult result;
     auto refuse = [&result](std::string message) {
@@ -155,12 +180,51 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
     // Given but empty ("--data-dir ''", an unset variable in a script) would quietly mean the
     // default folder.
-    for (const char* path : {"--data-dir", "--content-dir", "--screenshot"}) {
+    for (const char* path : {"--data-dir", "--content-dir", "--screenshot", "--plot"}) {
         if (given(path) && cli.get_option(path)->as<std::string>().empty())
             return refuse("sniper: " + std::string(path) + " needs a path, not an empty value");
     }
-    if (given("--levels") && !options.autoplay)
-        return refuse("sniper: --levels counts the bot's levels and needs --autoplay");
+    if (given("--seeds") && !ReadWhole(seeds, 1, kMaxSeeds, options.seeds))
+        return refuse(WholeRangeMessage("--seeds", 1, kMaxSeeds, seeds));
+    if (given("--levels") && !options.autoplay && !options.balance)
+        return refuse("sniper: --levels counts the bot's levels and needs --autoplay or --balance");
+    if (!autoplay::SkillNamed(options.skill))
+        return refuse("sniper: --skill must be novice, average, expert or perfect, not '" + options.skill +
+                      "'");
+    if (given("--skill") && !options.autoplay && !options.balance)
+        return refuse("sniper: --skill sets how the bot plays and needs --autoplay or --balance");
+    for (const char* balanceOnly : {"--seeds", "--plot"}) {
+        if (given(balanceOnly) && !options.balance)
+            return refuse("sniper: " + std::string(balanceOnly) + " needs --balance");
+    }
+    if (given("--skill") && options.autoplay && !options.headless)
+        return refuse("sniper: --skill plays headless: add --headless");
+    if (options.balance && options.autoplay)
+        return refuse("sniper: --balance runs the bot itself: leave out --autoplay");
+    if (options.balance && !given("--levels")) options.levels = 0;
+    for (const char* path : {"--record", "--replay"}) {
+        if (given(path) && cli.get_option(path)->as<std::string>().empty())
+            return refuse("sniper: " + std::string(path) + " needs a path, not an empty value");
+    }
+    if (given("--replay-check") && !ReadWhole(replayCheck, 1, kMaxInt, options.replayCheck))
+        return refuse(WholeRangeMessage("--replay-check", 1, kMaxInt, replayCheck));
+    if (given("--replay-check") && !given("--record"))
+        return refuse("sniper: --replay-check adds state checks to a recording and needs --record");
+    if (given("--record") && options.balance)
+        return refuse("sniper: --record writes one run; --balance plays many");
+    if (given("--replay")) {
+        // The file holds everything the run needs; an option that changed it would make a
+        // different run.
+        constexpr const char* kRecordedOptions[] = {
+            "--record", "--autoplay", "--balance",       "--level",  "--levels",    "--seed",
+            "--frames", "--skill",    "--check-content", "--window", "--safe-area", "--screenshot"};
+        for (const char* other : kRecordedOptions) {
+            if (given(other)) {
+                return refuse("sniper: --replay plays the recorded run as it was: leave out " +
+                              std::string(other));
+            }
+        }
+    }
     if (options.headless && !options.screenshot.empty()) {
         // Headless frames are drawn by nothing, so there would be no picture to write.
         return refuse(

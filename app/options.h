@@ -22,8 +22,16 @@ struct Options {
     /// Start at this level (1-based), -1 = from the stored progress.
     int level = -1;
     bool autoplay = false;
-    /// Levels the bot plays before the run ends (with --autoplay).
+    /// Levels the bot plays before the run ends (with --autoplay); with --balance, the first
+    /// levels of the database that are played (0: all of them).
     int levels = 1;
+    /// How well the bot plays: "novice", "average", "expert" or "perfect".
+    std::string skill = "perfect";
+    /// Plays every level with seeds 1 … `seeds` and reports the win rates.
+    bool balance = false;
+    int seeds = 20;
+    /// With --balance: the win-rate chart is written here, the table beside it as balance.md.
+    std::filesystem::path plot;
     std::filesystem::path screenshot;
     /// Shows the developer lines (paths, waypoints) from the start; F3 toggles them in a window.
     bool debugDraw = false;
@@ -32,6 +40,13 @@ struct Options {
     int height = 960;
     /// Pixels covered by a notch or bars: left, top, right, bottom.
     std::array<int, 4> safeArea{0, 0, 0, 0};
+    /// Writes the run's seed, content identity and input here, for --replay.
+    std::filesystem::path record;
+    /// With --record: a state check in the file after every this many frames (0: none).
+    int replayCheck = 0;
+    /// Plays this recorded run back (headless or in a window) and checks that it ends in the
+    /// recorded state.
+    std::filesystem::path replay;
 };
 
 struct ParseResult {

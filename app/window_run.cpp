@@ -9,6 +9,7 @@
 
 #include "app/autoplay/autoplay_bot.h"
 #include "app/game_start.h"
+#include "app/replay_run.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
@@ -49,16 +50,22 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "sniper: no display found (%s); run with --headless\n", why.c_str());
         return 1;
     }
+    // A replay is shown at the recorded screen size, and its data folder outlives the world.
+    const bool replay = !options.replay.empty();
+    ReplayPlayback playback;
+    if (replay && !playback.Open(options)) return 2;
     engine::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
+    windowOptions.width = replay ? playback.File().screen.width : options.width;
+    windowOptions.height = replay ? playback.File().screen.height : options.height;
+    windowOptions.resizable = !replay;
     std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, &why);
     if (!window) {
         std::fprintf(stderr, "sniper: cannot open a window (%s); run with --headless\n", why.c_str());
         return 1;
     }
 
-    const engine::WorldOptions worldOptions = WorldOptionsFor(options, false);
+    const engine::WorldOptions worldOptions =
+        replay ? playback.WorldOptionsFor(options, false) : WorldOptionsFor(options, false);
     // Declared after the window: the world (and its GL backend) goes first, while the context lives.
     std::unique_ptr<engine::World> world = CreateGameWorld(worldOptions);
 
@@ -71,12 +78,22 @@ int RunWindow(const Options& options) {
     engine::Log::Info("window: renderer {}", backend->RendererName());
     world->FindModule<engine::RenderModule>()->SetBackend(std::move(backend));
     engine::Input* input = world->FindModule<engine::Input>();
-    engine::SdlInputSource* source = input ? &input->AddSource<engine::SdlInputSource>() : nullptr;
+    // A replay takes no input from the window: only the recorded input plays.
+    engine::SdlInputSource* source = input && !replay ? &input->AddSource<engine::SdlInputSource>() : nullptr;
     engine::ScriptedInput* botInput =
         input && options.autoplay ? &input->AddSource<engine::ScriptedInput>() : nullptr;
 
     // The screen has its real size before the scene lays out its UI.
     engine::WindowApp app(*world, *window, source);
+    if (replay) {
+        if (const int status = playback.Start(options, *world); status != 0) return status;
+        return playback.Play(*world, [&](double seconds) {
+            if (!app.PumpEvents()) return false;
+            world->RunFrame(seconds);
+            window->Swap();
+            return true;
+        });
+    }
     ApplyScreenOptions(options, *world);
 
     if (!LoadStartScene(options, *world)) return 1;

@@ -176,8 +176,10 @@ std::string FormatLevelLine(const LevelStats& stats) {
                        stats.shots, stats.seconds);
 }
 
-AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotSettings settings)
-    : input_(input), settings_(settings) {}
+AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotSettings settings, std::unique_ptr<BotHand> hand)
+    : input_(input), settings_(settings), hand_(std::move(hand)), holdFrames_(settings.holdFrames) {
+    if (hand_) holdFrames_ = hand_->HoldFrames();
+}
 
 double AutoplayBot::GameTime() const {
     return engine::World::Current().GetClock().gameTime;
@@ -257,6 +259,7 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
             return;
         }
         if (current_) ++current_->shots;
+        if (hand_) holdFrames_ = hand_->HoldFrames();
         phase_ = Phase::WaitingForShot;
         skipped_.clear();
         target_ = {};
@@ -278,7 +281,8 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
             current_ = LevelStats{.level = (data ? data->currentLevel : 0) + 1};
             startTime_ = GameTime();
         }
-        TapIfReady(scopeButton);
+        if (hand_ && !HandReadyToTap()) return;
+        if (TapIfReady(scopeButton)) tapAllowedFrame_ = -1;
         return;
     }
     if (!aimInput->IsEnabled() || !shootButton || !CanTap(*shootButton)) {
@@ -286,8 +290,10 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
         return;
     }
     const float aimError = Aim(level, *scope);
-    if (aimError > settings_.releaseShare) {
-        if (aimError > settings_.holdShare) {
+    if (aimError > settings_.releaseShare || (hand_ && hand_->Moving())) {
+        // A hand's hold runs from the first time the aim was on target: a player who sees it
+        // drift off corrects and fires, without waiting the whole hold again.
+        if (aimError > settings_.holdShare && !hand_) {
             onTargetFrames_ = 0;
         } else if (onTargetFrames_ > 0) {
             ++onTargetFrames_;
@@ -298,7 +304,7 @@ void AutoplayBot::PlayLevel(RifleLevel& level) {
         Release();
         return;
     }
-    if (++onTargetFrames_ <= settings_.holdFrames) return;
+    if (++onTargetFrames_ <= holdFrames_) return;
     if (BystanderInLine(level, *scope)) {
         // Hold fire until the bystander has run out of the line (or the target is given up).
         onTargetFrames_ = 0;
@@ -317,11 +323,19 @@ Actor::WeakPoint* AutoplayBot::ChooseTarget(RifleLevel& level, engine::Camera& s
     const engine::Vec3 eye = scope.GetTransform().Position();
     const Angles aim = AnglesOf(scope.GetTransform().Forward());
     const CameraController& limits = *level._cameraController;
+    // A hand only knows of the weak points on the screen.
+    const auto seen = [&](const Actor::WeakPoint& point) {
+        return !hand_ || hand_->Sees(AimPointOf(point).position, scope);
+    };
+    const auto anySeen = [&](const Actor::Actor& enemy) {
+        return std::any_of(enemy._weakPoints.begin(), enemy._weakPoints.end(),
+                           [&](const engine::Ref<Actor::WeakPoint>& ref) { return ref && seen(*ref); });
+    };
     // An enemy about to end the level (a rocket near its target) comes before everything else;
     // among enemies with time to spare, the nearest weak point to the current aim.
     float soonest = kNeverEnds;
     for (const engine::Ref<Actor::Actor>& enemy : enemies->Enemies()) {
-        if (enemy && !enemy->IsDead() && enemy->Health() > 0)
+        if (enemy && !enemy->IsDead() && enemy->Health() > 0 && (!hand_ || anySeen(*enemy)))
             soonest = std::min(soonest, SecondsUntilItEndsTheLevel(*enemy));
     }
     const bool urgent = soonest < kUrgentSeconds;
@@ -332,7 +346,7 @@ Actor::WeakPoint* AutoplayBot::ChooseTarget(RifleLevel& level, engine::Camera& s
         if (urgent && SecondsUntilItEndsTheLevel(*enemy) > soonest + kUrgencySlackSeconds) continue;
         for (const engine::Ref<Actor::WeakPoint>& ref : enemy->_weakPoints) {
             Actor::WeakPoint* point = ref.Get();
-            if (!point || !Shootable(*point)) continue;
+            if (!point || !Shootable(*point) || !seen(*point)) continue;
             if (std::find(skipped_.begin(), skipped_.end(), ref) != skipped_.end()) continue;
             const AimPoint target = AimPointOf(*point);
             const Angles wanted = AnglesOf(target.position - eye);
@@ -365,7 +379,7 @@ float AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
         }
         target_ = {};
         target_.point = point;
-        if (!point) return kNoTarget;
+        if (!point) return hand_ ? Search(level, scope) : kNoTarget;
     }
     ++target_.frames;
 
@@ -382,14 +396,44 @@ float AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
     const engine::Ray ray = scope.ScreenRay(centre);
     const engine::Vec3 eye = scope.GetTransform().Position();
     const Angles now = AnglesOf(ray.direction);
-    const Angles wanted = AnglesOf(predicted - eye);
+    Angles wanted = AnglesOf(predicted - eye);
+    HandMotion motion;
+    if (hand_) {
+        const Angles before = AnglesOf(aim.position - moved - eye);
+        const Angles after = AnglesOf(aim.position - eye);
+        motion.yaw = Wrap180(after.yaw - before.yaw);
+        motion.pitch = after.pitch - before.pitch;
+        const float frameSeconds = engine::World::Current().GetClock().frameTime;
+        if (frameSeconds > 0) motion.degreesPerSecond = std::hypot(motion.yaw, motion.pitch) / frameSeconds;
+        const engine::Vec2 offset = hand_->AimOffset();
+        wanted.yaw += offset.x;
+        wanted.pitch += offset.y;
+    }
     const float yawError = Wrap180(wanted.yaw - now.yaw);
     const float pitchError = wanted.pitch - now.pitch;
     const float distance = std::max(engine::Magnitude(predicted - eye), 0.01f);
     const float angularRadius = std::atan(aim.radius / distance) * kRadToDeg;
     const float error = std::hypot(yawError, pitchError) / std::max(angularRadius, 1e-6f);
-    if (error <= settings_.releaseShare) return error;
+    if (error <= settings_.releaseShare && !(hand_ && hand_->Moving())) return error;
+    if (!Drive(level, yawError, pitchError, motion)) return 0;  // shoot as it is
+    return error;
+}
 
+float AutoplayBot::Search(RifleLevel& level, engine::Camera& scope) {
+    constexpr float kNoTarget = std::numeric_limits<float>::infinity();
+    const std::optional<engine::Vec2> arrow = hand_->ArrowToFollow();
+    if (!arrow) return kNoTarget;
+    const engine::Screen& screen = engine::World::Current().GetScreen();
+    const engine::Vec2 centre(static_cast<float>(screen.width) * 0.5f,
+                              static_cast<float>(screen.height) * 0.5f);
+    const Angles now = AnglesOf(scope.ScreenRay(centre).direction);
+    const Angles wanted = AnglesOf(scope.ScreenRay(*arrow).direction);
+    Drive(level, Wrap180(wanted.yaw - now.yaw), wanted.pitch - now.pitch, {});
+    return kNoTarget;
+}
+
+bool AutoplayBot::Drive(RifleLevel& level, float yawError, float pitchError, const HandMotion& motion) {
+    const engine::Screen& screen = engine::World::Current().GetScreen();
     // Pixels that PlayerInput turns into the remaining error. Mouse: yaw = "Mouse X" x vertical
     // sensitivity, pitch = -"Mouse Y" x horizontal sensitivity, the axes being pixels x
     // kPointerAxisPerPixel. Touch: yaw = touch vertical sensitivity x dx / screen width, pitch =
@@ -398,38 +442,48 @@ float AutoplayBot::Aim(RifleLevel& level, engine::Camera& scope) {
     const bool mouseWorks = input._horizontalSensitivity != 0 && input._verticalSensitivity != 0;
     const bool touchWorks = input._touchHorizontalSensitivity != 0 && input._touchVerticalSensitivity != 0;
     const bool useTouch = touchWorks && (settings_.preferTouch || !mouseWorks);
-    if (!useTouch && !mouseWorks) return 0;  // the scope cannot be turned: shoot as it is
-    engine::Vec2 pixels;
-    if (useTouch) {
-        pixels.x = yawError * static_cast<float>(screen.width) / input._touchVerticalSensitivity;
-        pixels.y = -pitchError * static_cast<float>(screen.height) / input._touchHorizontalSensitivity;
-    } else {
-        const float perPixel = engine::Input::kPointerAxisPerPixel;
-        pixels.x = yawError / (perPixel * input._verticalSensitivity);
-        pixels.y = -pitchError / (perPixel * input._horizontalSensitivity);
-    }
+    if (!useTouch && !mouseWorks) return false;
+    const auto toPixels = [&](float yaw, float pitch) {
+        engine::Vec2 pixels;
+        if (useTouch) {
+            pixels.x = yaw * static_cast<float>(screen.width) / input._touchVerticalSensitivity;
+            pixels.y = -pitch * static_cast<float>(screen.height) / input._touchHorizontalSensitivity;
+        } else {
+            const float perPixel = engine::Input::kPointerAxisPerPixel;
+            pixels.x = yaw / (perPixel * input._verticalSensitivity);
+            pixels.y = -pitch / (perPixel * input._horizontalSensitivity);
+        }
+        return pixels;
+    };
+    engine::Vec2 pixels = toPixels(yawError, pitchError);
     const float length = std::hypot(pixels.x, pixels.y);
-    if (length > settings_.maxPixelsPerFrame) pixels *= settings_.maxPixelsPerFrame / length;
+    if (!hand_ && length > settings_.maxPixelsPerFrame) pixels *= settings_.maxPixelsPerFrame / length;
 
     if (pointerHeld_ && pointerTouch_ != useTouch) {
         Release();
-        return error;
+        return true;
     }
     if (!pointerHeld_) {
         pointerTouch_ = useTouch;
         PressAt(FreePoint());
-        return error;
+        return true;
     }
+    if (hand_) pixels = hand_->Step(pixels, toPixels(motion.yaw, motion.pitch), motion.degreesPerSecond);
     const engine::Vec2 next = pointer_ + pixels;
     if (next.x < kEdgeMargin || next.y < kEdgeMargin ||
         next.x > static_cast<float>(screen.width) - kEdgeMargin ||
         next.y > static_cast<float>(screen.height) - kEdgeMargin) {
         // Out of room: lift the finger and put it down again.
         Release();
-        return error;
+        return true;
     }
     MoveTo(next);
-    return error;
+    return true;
+}
+
+bool AutoplayBot::HandReadyToTap() {
+    if (tapAllowedFrame_ < 0) tapAllowedFrame_ = FrameNumber() + hand_->ReactionFrames();
+    return FrameNumber() >= tapAllowedFrame_;
 }
 
 bool AutoplayBot::CanTap(const engine::SceneObject& object) const {
@@ -459,6 +513,7 @@ bool AutoplayBot::TapIfReady(engine::SceneObject* object) {
 void AutoplayBot::PressAt(engine::Vec2 pixel) {
     pointer_ = pixel;
     pointerHeld_ = true;
+    if (hand_) hand_->BeginDrag();
     input_.QueueAt(0, pointerTouch_ ? engine::InputEvent::TouchBegin(kFingerId, pixel)
                                     : engine::InputEvent::MouseDown(pixel));
 }
@@ -471,6 +526,7 @@ void AutoplayBot::MoveTo(engine::Vec2 pixel) {
 
 void AutoplayBot::Release() {
     pointerHeld_ = false;
+    if (hand_) hand_->EndDrag();
     input_.QueueAt(0, pointerTouch_ ? engine::InputEvent::TouchEnd(kFingerId, pointer_)
                                     : engine::InputEvent::MouseUp(pointer_));
 }

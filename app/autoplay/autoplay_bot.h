@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/bot_hand.h"
 #include "engine/core/ref.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/types.h"
@@ -81,7 +83,9 @@ inline constexpr int kWatchedHoldFrames = 24;
 
 class AutoplayBot {
 public:
-    explicit AutoplayBot(engine::ScriptedInput& input, BotSettings settings = {});
+    /// Without a hand the bot plays perfectly; with one it plays as that hand lets it.
+    explicit AutoplayBot(engine::ScriptedInput& input, BotSettings settings = {},
+                         std::unique_ptr<BotHand> hand = nullptr);
 
     /// Looks at the current state and queues this frame's input. Call once per frame, before
     /// the world runs it.
@@ -120,6 +124,19 @@ private:
     /// release share). Returns the aim error as a share of the target's angular radius: 0 when
     /// the scope cannot be turned, infinity when there is nothing to aim at.
     float Aim(RifleLevel& level, engine::Camera& scope);
+    /// With a hand and nothing in view: turns the scope towards the arrow the hand follows.
+    float Search(RifleLevel& level, engine::Camera& scope);
+    /// How the target moved across the view in the last frame, for a hand: degrees.
+    struct HandMotion {
+        float yaw = 0;
+        float pitch = 0;
+        float degreesPerSecond = 0;
+    };
+    /// Moves the aiming pointer to turn the scope by the errors (degrees); false when the scope
+    /// cannot be turned.
+    bool Drive(RifleLevel& level, float yawError, float pitchError, const HandMotion& motion);
+    /// A hand that has not reacted yet to the scope button holds the tap back.
+    bool HandReadyToTap();
     Actor::WeakPoint* ChooseTarget(RifleLevel& level, engine::Camera& scope);
 
     /// Queues a tap on the object if it can be tapped now and was not tapped just before.
@@ -136,6 +153,11 @@ private:
 
     engine::ScriptedInput& input_;
     BotSettings settings_;
+    std::unique_ptr<BotHand> hand_;
+    /// Frames the aim is held before the next shot.
+    int holdFrames_ = 0;
+    /// Frame from which the hand may tap the scope button (-1: it has not come up yet).
+    int64_t tapAllowedFrame_ = -1;
 
     Phase phase_ = Phase::Idle;
     Target target_;

@@ -31,8 +31,10 @@ void Input::OnFrameStart(World& world) {
 
     pending_.clear();
     pending_.swap(carried_);
+    const size_t carried = pending_.size();
     for (auto& source : sources_)
         source->Poll(pending_);
+    if (tap_) tap_(std::span<const InputEvent>(pending_).subspan(carried));
 
     Blocked blocked;
     for (const InputEvent& event : pending_) {

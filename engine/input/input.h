@@ -12,8 +12,10 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,8 @@ public:
         return ref;
     }
     void RemoveSource(const InputSource& source);
+    /// Sees each frame's new events from every source, before any is applied (a run recorder).
+    void SetEventTap(std::function<void(std::span<const InputEvent>)> tap) { tap_ = std::move(tap); }
 
     void OnFrameStart(World& world) override;
 
@@ -127,6 +131,7 @@ private:
     std::vector<std::unique_ptr<InputSource>> sources_;
     std::vector<InputEvent> pending_;
     std::vector<InputEvent> carried_;
+    std::function<void(std::span<const InputEvent>)> tap_;
 
     Vec2 mousePosition_{0, 0};
     Vec2 mouseDelta_{0, 0};

@@ -12,6 +12,7 @@
 #include "game/combat/camera_inside_hider.h"
 #include "game/combat/camera_shot.h"
 #include "game/combat/gameplay_ui.h"
+#include "game/combat/level_balance.h"
 #include "game/combat/player_input.h"
 #include "game/combat/rifle.h"
 #include "game/combat/rifle_level.h"
@@ -27,6 +28,7 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Add<Rifle>("Rifle");
     registry.Add<Bullet>("Bullet");
     registry.Add<RifleLevel>("RifleLevel");
+    registry.Add<LevelBalance>("LevelBalance");
     registry.Add<BaseFollower>("BaseFollower");
     registry.Add<BaseCamera>("BaseCamera");
     registry.Add<CameraFollow>("CameraFollow");
