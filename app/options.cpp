@@ -215,9 +215,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (given("--replay")) {
         // The file holds everything the run needs; an option that changed it would make a
         // different run.
-        constexpr const char* kRecordedOptions[] = {
-            "--record", "--autoplay", "--balance",       "--level",  "--levels",    "--seed",
-            "--frames", "--skill",    "--check-content", "--window", "--safe-area", "--screenshot"};
+        constexpr const char* kRecordedOptions[] = {"--record",        "--autoplay", "--balance",  "--level",
+                                                    "--levels",        "--seed",     "--frames",   "--skill",
+                                                    "--check-content", "--window",   "--safe-area"};
         for (const char* other : kRecordedOptions) {
             if (given(other)) {
                 return refuse("sniper: --replay plays the recorded run as it was: leave out " +

@@ -42,6 +42,25 @@ bool WritePng(const engine::Texture2D& picture, const std::filesystem::path& pat
     return true;
 }
 
+/// Writes the last drawn frame when --screenshot asks for it; false (with the reason on stderr)
+/// when there is none or it cannot be written.
+bool WriteScreenshot(const Options& options, engine::World& world, int framesDrawn) {
+    if (options.screenshot.empty()) return true;
+    if (framesDrawn == 0) {
+        std::fputs("sniper: no frame was drawn, so there is no screenshot\n", stderr);
+        return false;
+    }
+    engine::Texture2D picture;
+    world.FindModule<engine::RenderModule>()->ReadScreen(picture);
+    std::string problem;
+    if (!WritePng(picture, options.screenshot, problem)) {
+        std::fprintf(stderr, "sniper: cannot write the screenshot %s: %s\n",
+                     options.screenshot.string().c_str(), problem.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -87,12 +106,17 @@ int RunWindow(const Options& options) {
     engine::WindowApp app(*world, *window, source);
     if (replay) {
         if (const int status = playback.Start(options, *world); status != 0) return status;
-        return playback.Play(*world, [&](double seconds) {
+        int played = 0;
+        const int status = playback.Play(*world, [&](double seconds) {
             if (!app.PumpEvents()) return false;
             world->RunFrame(seconds);
             window->Swap();
+            ++played;
             return true;
         });
+        // The last frame of a replay is a picture of any moment a recording reaches.
+        if (!WriteScreenshot(options, *world, played)) return 1;
+        return status;
     }
     ApplyScreenOptions(options, *world);
 
@@ -136,20 +160,7 @@ int RunWindow(const Options& options) {
     engine::Log::Info("window: {} frames in {:.2f} s, {:.1f} frames per second", ran, seconds,
                       seconds > 0 ? ran / seconds : 0.0);
 
-    if (!options.screenshot.empty()) {
-        if (ran == 0) {
-            std::fputs("sniper: no frame was drawn, so there is no screenshot\n", stderr);
-            return 1;
-        }
-        engine::Texture2D picture;
-        world->FindModule<engine::RenderModule>()->ReadScreen(picture);
-        std::string problem;
-        if (!WritePng(picture, options.screenshot, problem)) {
-            std::fprintf(stderr, "sniper: cannot write the screenshot %s: %s\n",
-                         options.screenshot.string().c_str(), problem.c_str());
-            return 1;
-        }
-    }
+    if (!WriteScreenshot(options, *world, ran)) return 1;
     return status;
 }
 

@@ -55,3 +55,16 @@ shot ground_tanks.png 540x960 160 --autoplay --level 7
 shot ground_parachutes.png 540x960 1200 --autoplay --level 8
 shot ground_drop.png 540x960 1470 --autoplay --level 8
 shot ground_ragdoll.png 540x960 1522 --autoplay --level 8
+
+# Moments a bot does not reach, played from hand-written input (scripts/shots/*.replay): the taps
+# are real, the end state is not recorded, so the replay's "diverges" report is expected here.
+replay_shot() {  # replay_shot FILE REPLAY
+    local file="$1" replay="$2"
+    rm -f "$out/$file"
+    "$bin" --replay "$replay" --screenshot "$out/$file" >/dev/null 2>&1 || true
+    [ -s "$out/$file" ] || { echo "screenshots: $replay drew no picture" >&2; exit 1; }
+    echo "$out/$file"
+}
+replay_shot upgrades_shop.png scripts/shots/upgrades_shop.replay
+shot reward_fireworks.png 540x960 860 --autoplay --levels 2
+shot reward_coins.png 540x960 940 --autoplay --levels 2
