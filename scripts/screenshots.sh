@@ -20,11 +20,20 @@ shot() {  # shot FILE WINDOW FRAMES [more options]
     shift 3
     local data
     data="$(mktemp -d)"
-    if ! "$bin" --seed 1 --window "$window" --frames "$frames" \
-        --data-dir "$data" --screenshot "$out/$file" "$@" >"$data/log" 2>&1; then
-        cat "$data/log" >&2
-        exit 1
-    fi
+    # The X server now and then refuses a window to a run that starts as another one closes: one
+    # more try before giving up.
+    local try
+    for try in 1 2; do
+        rm -rf "${data:?}"/*
+        if "$bin" --seed 1 --window "$window" --frames "$frames" \
+            --data-dir "$data" --screenshot "$out/$file" "$@" >"$data/log" 2>&1; then
+            break
+        fi
+        if [ "$try" = 2 ] || ! grep -q "cannot open a window" "$data/log"; then
+            cat "$data/log" >&2
+            exit 1
+        fi
+    done
     rm -rf "$data"
     echo "$out/$file"
 }
