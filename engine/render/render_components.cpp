@@ -9,6 +9,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_anchor.h"
 #include "engine/render/text_renderer_3d.h"
 
 namespace engine {
@@ -25,15 +26,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                                     {"DepthOnly", CameraClear::DepthOnly},
                                     {"Nothing", CameraClear::Nothing}});
     RegisterEnumNames<LightType>({{"Directional", LightType::Directional}, {"Point", LightType::Point}});
-    RegisterEnumNames<WorldTextAnchor>({{"UpperLeft", WorldTextAnchor::UpperLeft},
-                                        {"UpperCenter", WorldTextAnchor::UpperCenter},
-                                        {"UpperRight", WorldTextAnchor::UpperRight},
-                                        {"MiddleLeft", WorldTextAnchor::MiddleLeft},
-                                        {"MiddleCenter", WorldTextAnchor::MiddleCenter},
-                                        {"MiddleRight", WorldTextAnchor::MiddleRight},
-                                        {"LowerLeft", WorldTextAnchor::LowerLeft},
-                                        {"LowerCenter", WorldTextAnchor::LowerCenter},
-                                        {"LowerRight", WorldTextAnchor::LowerRight}});
+    RegisterTextAnchorNames();
     RegisterRenderAssets();
 }
 

@@ -14,22 +14,9 @@
 #include "engine/math/color.h"
 #include "engine/math/types.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_anchor.h"
 
 namespace engine {
-
-/// Which point of the text block sits at the object's position; the same order as the UI's
-/// text anchors.
-enum class WorldTextAnchor : int32_t {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
-};
 
 class TextRenderer3D : public Renderer {
 public:
@@ -44,7 +31,7 @@ public:
     /// Em height in world units (before the object's scale); <size=N> tags scale it by N / 100.
     float fontSize = 0.5f;
     Color color = Color::White;
-    WorldTextAnchor alignment = WorldTextAnchor::MiddleCenter;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
     /// Line height as a multiple of the font's.
     float lineSpacing = 1.0f;
     /// Turn the text to lie in the camera's screen plane.

@@ -59,15 +59,7 @@ std::shared_ptr<Asset> LoadFontAsset(const LoadRequest& request, ContentErrors& 
 }
 
 void RegisterUiEnumNames() {
-    RegisterEnumNames<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
-                                   {"UpperCenter", TextAnchor::UpperCenter},
-                                   {"UpperRight", TextAnchor::UpperRight},
-                                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                                   {"MiddleRight", TextAnchor::MiddleRight},
-                                   {"LowerLeft", TextAnchor::LowerLeft},
-                                   {"LowerCenter", TextAnchor::LowerCenter},
-                                   {"LowerRight", TextAnchor::LowerRight}});
+    RegisterTextAnchorNames();
     RegisterEnumNames<FontStyle>({{"Normal", FontStyle::Normal},
                                   {"Bold", FontStyle::Bold},
                                   {"Italic", FontStyle::Italic},

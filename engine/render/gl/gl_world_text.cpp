@@ -17,10 +17,6 @@ namespace {
 // Layouts not baked for this many frames are dropped.
 constexpr int64_t kForgetAfter = 120;
 
-static_assert(static_cast<int>(WorldTextAnchor::MiddleCenter) == static_cast<int>(TextAnchor::MiddleCenter) &&
-                  static_cast<int>(WorldTextAnchor::LowerRight) == static_cast<int>(TextAnchor::LowerRight),
-              "world text anchors follow the UI's order");
-
 const Font& FontOf(const TextRenderer3D& text) {
     if (const auto* font = dynamic_cast<const Font*>(text.font.Get())) return *font;
     return *Font::Default();

@@ -10,8 +10,8 @@
 namespace sniper::testing {
 namespace {
 
+using engine::TextAnchor;
 using engine::TextRenderer3D;
-using engine::WorldTextAnchor;
 
 TEST(TextRenderer3DTest, EstimatedBoundsGrowWithTheTextAndSitOnTheAlignmentPoint) {
     TestWorld tw;
@@ -29,10 +29,10 @@ TEST(TextRenderer3DTest, EstimatedBoundsGrowWithTheTextAndSitOnTheAlignmentPoint
     EXPECT_GT(text.GetBounds().Size().y, centred.Size().y);
 
     text.text = "+50";
-    text.alignment = WorldTextAnchor::LowerLeft;
+    text.alignment = TextAnchor::LowerLeft;
     EXPECT_NEAR(text.GetBounds().Min().x, 4.0f, 1e-5f);
     EXPECT_NEAR(text.GetBounds().Min().y, 2.0f, 1e-5f);
-    text.alignment = WorldTextAnchor::UpperRight;
+    text.alignment = TextAnchor::UpperRight;
     EXPECT_NEAR(text.GetBounds().Max().x, 4.0f, 1e-5f);
     EXPECT_NEAR(text.GetBounds().Max().y, 2.0f, 1e-5f);
 }

@@ -57,7 +57,7 @@ TEST(WorldDrawingsContentTest, SpritesTextsAndLightsReadTheirFieldsAndEnumNames)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "+50");
     EXPECT_FLOAT_EQ(text->fontSize, 0.25f);
-    EXPECT_EQ(text->alignment, engine::WorldTextAnchor::LowerRight);
+    EXPECT_EQ(text->alignment, engine::TextAnchor::LowerRight);
     EXPECT_EQ(text->color, engine::Color::Green);
     EXPECT_FLOAT_EQ(text->lineSpacing, 1.5f);
     EXPECT_TRUE(text->billboard);

@@ -20,8 +20,8 @@ namespace {
 using engine::Light;
 using engine::LightType;
 using engine::SpriteRenderer;
+using engine::TextAnchor;
 using engine::TextRenderer3D;
-using engine::WorldTextAnchor;
 
 class WorldDrawingsTest : public GlTest {
 protected:
@@ -137,11 +137,11 @@ TEST_F(WorldDrawingsTest, TextIsLaidOutInWorldUnitsAroundItsAlignmentPoint) {
     EXPECT_NEAR(bake().Size().x, short_.Size().x * 0.5f, 0.05f);
 
     text.fontSize = 1.0f;
-    text.alignment = WorldTextAnchor::MiddleLeft;
+    text.alignment = TextAnchor::MiddleLeft;
     const engine::Bounds left = bake();
     EXPECT_GE(left.Min().x, 0.0f);
     EXPECT_LT(left.Min().x, 0.2f);
-    text.alignment = WorldTextAnchor::LowerRight;
+    text.alignment = TextAnchor::LowerRight;
     const engine::Bounds right = bake();
     EXPECT_LE(right.Max().x, 0.0f);
     EXPECT_GT(right.Max().x, -0.2f);
