@@ -1,5 +1,9 @@
 #include "game/combat/level_balance.h"
 
+#include <utility>
+
+#include <fmt/format.h>
+
 #include "engine/core/fields.h"
 
 namespace sniper {
@@ -19,6 +23,34 @@ std::optional<LevelBalance::Range> LevelBalance::RangeFor(std::string_view skill
     }
     if (min < 0 && max < 0) return std::nullopt;
     return Range{.min = min < 0 ? 0.0f : min, .max = max < 0 ? 1.0f : max};
+}
+
+void LevelBalance::CheckFields(engine::FieldProblems& problems) const {
+    struct Bounds {
+        const char* min;
+        const char* max;
+        float minValue;
+        float maxValue;
+    };
+    const Bounds skills[] = {
+        {"_noviceMinWinRate", "_noviceMaxWinRate", _noviceMinWinRate, _noviceMaxWinRate},
+        {"_averageMinWinRate", "_averageMaxWinRate", _averageMinWinRate, _averageMaxWinRate},
+        {"_expertMinWinRate", "_expertMaxWinRate", _expertMinWinRate, _expertMaxWinRate},
+    };
+    const auto outside = [](float bound) { return bound != kUnset && !(bound >= 0 && bound <= 1); };
+    for (const Bounds& b : skills) {
+        for (auto [name, value] : {std::pair{b.min, b.minValue}, std::pair{b.max, b.maxValue}}) {
+            if (outside(value))
+                problems.push_back({fmt::format("/{}", name),
+                                    fmt::format("expected a share of games from 0 to 1, got {:g}", value)});
+        }
+        if (b.minValue >= 0 && b.maxValue >= 0 && b.minValue > b.maxValue) {
+            problems.push_back(
+                {fmt::format("/{}", b.min),
+                 fmt::format("the minimum {:g} is above the maximum {:g} ({}): no win rate meets it",
+                             b.minValue, b.maxValue, b.max)});
+        }
+    }
 }
 
 void LevelBalance::Reflect(engine::Fields& f) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/data/component_registry.h"
 
 namespace sniper {
 
@@ -32,6 +33,10 @@ public:
     /// The range of the skill named ("novice", "average", "expert"); an unset bound is open
     /// (0 or 1). None for a skill with neither bound set or an unknown name.
     std::optional<Range> RangeFor(std::string_view skill) const;
+
+    /// A bound outside 0 … 1, or a minimum above its maximum, is reported with its field: such a
+    /// range can never be met.
+    void CheckFields(engine::FieldProblems& problems) const;
 
     void Reflect(engine::Fields& f) override;
 };

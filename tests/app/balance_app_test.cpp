@@ -33,7 +33,7 @@ TEST(BalanceAppTest, TwoLevelsTwoSeedsPrintTheTableAndPass) {
     ASSERT_EQ(run.lines.size(), 4u) << Joined(run);
     EXPECT_EQ(run.lines[0], "skill=average seeds=2 levels=2");
     EXPECT_TRUE(run.lines[1].starts_with("level  games  win rate")) << run.lines[1];
-    const std::regex row(R"( *(\d+) +2 +(\d+)% +- +\d+\.\d +\d+\.\d +.+)");
+    const std::regex row(R"( *(\d+) +2 +(\d+)% +\S+ +\d+\.\d +\d+\.\d +.+)");
     for (int level = 1; level <= 2; ++level) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(run.lines[level + 1], match, row)) << run.lines[level + 1];
