@@ -15,6 +15,8 @@ int RunAutoplay(const Options& options) {
     const engine::WorldOptions worldOptions = WorldOptionsFor(options, true);
     auto world = CreateGameWorld(worldOptions);
     auto& input = engine::Input::Get().AddSource<engine::ScriptedInput>();
+    // The bot plays on the screen asked for, as a window run would.
+    ApplyScreenOptions(options, *world);
     if (!LoadStartScene(options, *world)) return 1;
     if (options.debugDraw) AddDebugLinesView(*world);
     const autoplay::Skill skill = autoplay::SkillNamed(options.skill).value_or(autoplay::Skill::Perfect);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,17 @@ TEST_F(ReplayAppTest, ARecordedRunPlaysBackIntoTheSameState) {
     EXPECT_EQ(StateLine(replay), recordedState) << replay.output;
     // The replay plays in a data folder of its own: the player's progress is left alone.
     EXPECT_TRUE(fs::is_empty(data_.Path()));
+}
+
+TEST_F(ReplayAppTest, AHeadlessBotPlaysOnTheScreenAskedFor) {
+    const fs::path file = scratch_.Path() / "sideways.replay";
+    const SniperRun run =
+        Sniper("--headless --autoplay --levels 1 --window 960x540 --safe-area 40,0,40,30 --record " +
+               file.string() + " --data-dir " + data_.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = Lines(ReadText(file));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "screen 960 540 160 40 0 40 30"), lines.end())
+        << Joined(std::vector<std::string>(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 8)));
 }
 
 TEST_F(ReplayAppTest, ARunThatPartsIsCaughtAtTheFirstFrameThatDiffers) {
