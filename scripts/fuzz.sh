@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer harness for a while, building it first when needed (clang, build/fuzz):
 #
-#   scripts/fuzz.sh NAME SECONDS     NAME: scene_file, record_json, png, prefs or replay_file
+#   scripts/fuzz.sh NAME SECONDS     NAME: scene_file, record_json, png, prefs, replay_file or wav
 #
 # The corpus grows in build/fuzz/work/NAME/corpus, started from seeds made from the shipped
 # content. Every crash input of a fault not kept yet is copied to tests/fuzz/regressions/NAME/
@@ -62,6 +62,7 @@ case "$name" in
     png) extension=.png ;;
     prefs) extension=.txt ;;
     replay_file) extension=.replay ;;
+    wav) extension=.wav ;;
     *) extension=.json ;;
 esac
 

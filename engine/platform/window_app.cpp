@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/audio/audio_module.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/world.h"
 #include "engine/platform/sdl_input_source.h"
@@ -32,6 +34,8 @@ WindowApp::WindowApp(World& world, Window& window, SdlInputSource* input)
     : world_(world), window_(window), input_(input) {
     SyncScreen();
     OpenRumble();
+    if (AudioModule* audio = world_.FindModule<AudioModule>())
+        audio_ = std::make_unique<SdlAudioDevice>(audio->GetMixer());
 }
 
 WindowApp::~WindowApp() {

@@ -1,16 +1,19 @@
 #pragma once
 // WindowApp: the loop of a world in a window — SDL events in (input, resizing, closing), one
 // world frame with the real time that passed, the picture out. Haptic pulses go to the first
-// rumble device SDL finds, if any.
+// rumble device SDL finds, if any. A world with an AudioModule is heard through the default audio
+// device.
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 struct _SDL_Haptic;
 union SDL_Event;
 
 namespace engine {
 
+class SdlAudioDevice;
 class SdlInputSource;
 class Window;
 class World;
@@ -44,6 +47,7 @@ private:
     World& world_;
     Window& window_;
     SdlInputSource* input_ = nullptr;
+    std::unique_ptr<SdlAudioDevice> audio_;
     _SDL_Haptic* rumble_ = nullptr;
     bool hapticSubsystem_ = false;
     bool closed_ = false;

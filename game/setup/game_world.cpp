@@ -4,6 +4,8 @@
 
 #include "engine/animation/animation_components.h"
 #include "engine/animation/animation_module.h"
+#include "engine/audio/audio_module.h"
+#include "engine/audio/register_audio_components.h"
 #include "engine/data/component_registry.h"
 #include "engine/input/input.h"
 #include "engine/particles/particle_components.h"
@@ -29,6 +31,7 @@ void RegisterEverything() {
         engine::RegisterParticleComponents(registry);
         engine::RegisterPhysicsComponents(registry);
         engine::RegisterPathComponents(registry);
+        engine::RegisterAudioComponents(registry);
         RegisterGameComponents(registry);
     });
 }
@@ -41,6 +44,7 @@ void InstallGameModules(engine::World& world) {
     if (!world.FindModule<engine::PhysicsWorld>()) world.AddModule<engine::PhysicsWorld>();
     world.AddModule<engine::AnimationModule>();
     world.AddModule<engine::ParticleModule>();
+    world.AddModule<engine::AudioModule>();
     world.AddModule<engine::RenderModule>();
 }
 
