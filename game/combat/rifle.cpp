@@ -1,5 +1,6 @@
 #include "game/combat/rifle.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/data/copy.h"
@@ -63,6 +64,7 @@ void Rifle::CalculateBulletTarget(engine::Camera& camera) {
 
 void Rifle::Shoot() {
     if (_shootEffect) _shootEffect->Play();
+    if (engine::AudioSource* sound = _shootSound.Get()) sound->Play();
     engine::Ref<Rifle> self(this);
     CoroutineActions::ExecuteAction(kBulletDelay, [self] {
         if (Rifle* rifle = self.Get()) rifle->CreateBullet();
@@ -97,6 +99,7 @@ void Rifle::Reflect(engine::Fields& f) {
     f("_bulletSpawnPoint", _bulletSpawnPoint);
     f("_bulletData", _bulletData);
     f("_shootEffect", _shootEffect);
+    f("_shootSound", _shootSound);
     f("_baseCameraPoint", _baseCameraPoint);
     f("_scopeCameraPoint", _scopeCameraPoint);
     f("_afterScopeCameraPoint", _afterScopeCameraPoint);

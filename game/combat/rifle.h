@@ -4,6 +4,7 @@
 // flies to the marker with the player's current damage.
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
@@ -15,8 +16,9 @@
 #include "game/foundation/debug_log.h"
 
 namespace engine {
+class AudioSource;
 class Camera;
-}
+}  // namespace engine
 
 namespace sniper {
 
@@ -40,6 +42,8 @@ public:
     Bullet::BulletData _bulletData;
     /// Muzzle effect (optional).
     engine::Ref<engine::ParticleSystem> _shootEffect;
+    /// The crack of the shot, played with the muzzle effect (optional).
+    engine::Ref<engine::AudioSource> _shootSound;
     engine::Ref<engine::Transform> _baseCameraPoint;
     engine::Ref<engine::Transform> _scopeCameraPoint;
     engine::Ref<engine::Transform> _afterScopeCameraPoint;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/paths/spline_mover.h"
@@ -164,7 +165,12 @@ TEST_P(SniperLevelTest, IsWiredAndItsHudAnswersTaps) {
     EXPECT_EQ(hud._levelGoal->text.rfind("<b> Level " + std::to_string(c.index + 1) + "</b>\n", 0), 0u);
     ASSERT_TRUE(World().Click("ShootButton"));
     EXPECT_FALSE(ObjectActive("ShootButton"));
+    ASSERT_TRUE(rifle._shootSound);
+    EXPECT_TRUE(RunUntil([&] { return rifle._shootSound->IsPlaying(); }, 1)) << "the shot is heard";
     EXPECT_TRUE(RunUntil([&] { return World().Scene().FindFirst<Bullet>() != nullptr; }, 2)) << "no bullet";
+    const auto* whoosh = World().Scene().FindFirst<Bullet>()->Owner().Get<engine::AudioSource>();
+    ASSERT_NE(whoosh, nullptr);
+    EXPECT_TRUE(whoosh->IsPlaying()) << "the bullet is heard in flight";
     EXPECT_TRUE(RunUntil([&] { return ScopeButtonShown(); }, 5)) << "the shot never resolved";
     EXPECT_FALSE(hud._textHit->text.empty());
 }
