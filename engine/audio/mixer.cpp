@@ -74,71 +74,39 @@ VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& 
 
 void Mixer::Stop(VoiceId voice, float fadeSeconds) {
     if (!IsPlaying(voice)) return;
-    Command command;
-    command.op = Op::Stop;
-    command.id = voice;
-    command.a = fadeSeconds;
-    Send(command);
+    Send({.op = Op::Stop, .id = voice, .a = fadeSeconds});
 }
 
 void Mixer::FadeTo(VoiceId voice, float volume, float seconds) {
     if (!IsPlaying(voice)) return;
-    Command command;
-    command.op = Op::Fade;
-    command.id = voice;
-    command.a = volume;
-    command.b = seconds;
-    Send(command);
+    Send({.op = Op::Fade, .id = voice, .a = volume, .b = seconds});
 }
 
 void Mixer::SetVolume(VoiceId voice, float volume) {
     if (!IsPlaying(voice)) return;
-    Command command;
-    command.op = Op::Volume;
-    command.id = voice;
-    command.a = volume;
-    Send(command);
+    Send({.op = Op::Volume, .id = voice, .a = volume});
 }
 
 void Mixer::SetPitch(VoiceId voice, float pitch) {
     if (!IsPlaying(voice)) return;
-    Command command;
-    command.op = Op::Pitch;
-    command.id = voice;
-    command.a = pitch;
-    Send(command);
+    Send({.op = Op::Pitch, .id = voice, .a = pitch});
 }
 
 void Mixer::SetPosition(VoiceId voice, Vec3 position) {
     if (!IsPlaying(voice)) return;
-    Command command;
-    command.op = Op::Position;
-    command.id = voice;
-    command.vector = position;
-    Send(command);
+    Send({.op = Op::Position, .id = voice, .vector = position});
 }
 
 void Mixer::SetListener(Vec3 position, Vec3 right) {
-    Command command;
-    command.op = Op::Listener;
-    command.vector = position;
-    command.vector2 = right;
-    Send(command);
+    Send({.op = Op::Listener, .vector = position, .vector2 = right});
 }
 
 void Mixer::SetBusVolume(AudioBus bus, float volume) {
-    Command command;
-    command.op = Op::BusVolume;
-    command.a = static_cast<float>(bus);
-    command.b = volume;
-    Send(command);
+    Send({.op = Op::BusVolume, .a = static_cast<float>(bus), .b = volume});
 }
 
 void Mixer::SetTimeScale(float timeScale) {
-    Command command;
-    command.op = Op::TimeScale;
-    command.a = timeScale;
-    Send(command);
+    Send({.op = Op::TimeScale, .a = timeScale});
 }
 
 bool Mixer::IsPlaying(VoiceId voice) {
