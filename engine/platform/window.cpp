@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultDpi = 160.0f;
+constexpr int kDisplayRetries = 3;
+constexpr Uint32 kDisplayRetryMilliseconds = 250;
 
 struct Attempt {
     const char* name;
@@ -29,11 +31,19 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         if (error) *error = std::move(reason);
         return std::unique_ptr<Window>();
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    // An X server that is busy taking and dropping other clients now and then refuses a
+    // connection, and SDL then falls back to a driver without a screen: ask a few times before
+    // giving up, when a display is there to be had.
+    const bool displayExpected = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    std::string driver;
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+        driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver != "offscreen" && driver != "dummy" && driver != "evdev") break;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("SDL's " + driver + " video driver has no screen to show a window on");
+        if (!displayExpected || attempt >= kDisplayRetries)
+            return fail("SDL's " + driver + " video driver has no screen to show a window on");
+        SDL_Delay(kDisplayRetryMilliseconds);
     }
 
     std::unique_ptr<Window> window(new Window());

@@ -36,7 +36,7 @@ protected:
 TEST_F(WindowReplayTest, ARecordingPlaysBackIntoTheSameStateInAWindowAndHeadless) {
     const std::string windowed = (folder.Path() / "window.replay").string();
     const SniperRun recording = Run("--autoplay --level 1 --levels 1 --replay-check 30 --record " + windowed);
-    ASSERT_EQ(recording.exitCode, 0) << recording.output;
+    ASSERT_EQ(recording.exitCode, 0) << recording.output << recording.errors;
     const std::string state = StateLine(recording);
     ASSERT_FALSE(state.empty()) << recording.output;
     for (const char* how : {"--headless ", ""}) {
